@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
+  libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   dpkg-dev file clang-format
 )
 
