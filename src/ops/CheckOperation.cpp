@@ -1,0 +1,64 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "format/CryptHeader.h"
+#include "ops/Commands.h"
+#include "ops/CryptBodyCheck.h"
+#include "ops/OpenedCrypt.h"
+#include "ops/PasswordCheck.h"
+#include "ops/PendingNameGuard.h"
+#include "platform/CFile.h"
+#include "platform/Desktop.h"
+#include "platform/Secret.h"
+
+namespace quorvane {
+
+namespace {
+
+// Clears the password on every way out, a file error included.
+struct PasswordGuard {
+  std::optional<std::string>& password;
+  ~PasswordGuard() {
+    if (password) ClearSecret(*password);
+  }
+};
+
+}  // namespace
+
+Outcome OnFileCheck(AppState& app, Desktop& desktop) {
+  PendingNameGuard clearPending(app);
+  const std::string cryptName = app.m_strPendingFile;
+  if (cryptName.empty()) return Outcome::Cancelled;
+
+  std::optional<std::string> password = desktop.AskDecryptPassword();
+  PasswordGuard clearPassword{password};
+  if (!password) {
+    desktop.Message("Password Check Cancelled.", MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(*password);
+
+  CFile crypt;
+  CryptHeader header;
+  const Outcome opened = OpenCryptForPassword(cryptName, signatures, desktop, crypt, header);
+  if (opened != Outcome::Completed) return opened;
+
+  switch (CheckCryptBody(crypt, header, *password, desktop)) {
+    case BodyCheck::Intact:
+      break;
+    case BodyCheck::Damaged:
+      desktop.Message(
+          "The password is correct, but the crypt is damaged: its contents are not those that "
+          "were encrypted.",
+          MessageIcon::Stop);
+      return Outcome::Failed;
+    case BodyCheck::Cancelled:
+      desktop.Message("Password Check Cancelled.", MessageIcon::Information);
+      return Outcome::Cancelled;
+  }
+  desktop.Message("The password you gave for this file is correct.", MessageIcon::Information);
+  return Outcome::Completed;
+}
+
+}  // namespace quorvane
