@@ -13,19 +13,9 @@ namespace quorvane {
 
 namespace {
 
-// Blocks compared per read; the body is decrypted block by block, as the decryption does.
+// Blocks compared per read (a read stops short only at the end of the file); the body is
+// decrypted block by block, as the decryption does.
 constexpr std::size_t kBlocksPerRead = 64;
-
-// Reads count bytes unless the file ends first; the count read.
-std::size_t ReadUpTo(CFile& file, unsigned char* buffer, std::size_t count) {
-  std::size_t got = 0;
-  while (got < count) {
-    const std::size_t n = file.Read(buffer + got, count - got);
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
-}
 
 }  // namespace
 
@@ -44,7 +34,7 @@ bool CryptGivesBackOriginal(const std::string& cryptName, const std::string& hea
   constexpr std::size_t kChunk = kCryptBlockSize * kBlocksPerRead;
   const auto body = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
   const auto plain = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
-  if (ReadUpTo(crypt, body.get(), header.size()) != header.size() ||
+  if (crypt.Read(body.get(), header.size()) != header.size() ||
       std::memcmp(body.get(), header.data(), header.size()) != 0) {
     return false;
   }
@@ -52,8 +42,8 @@ bool CryptGivesBackOriginal(const std::string& cryptName, const std::string& hea
   original.SeekToBegin();
   for (std::uint64_t remaining = originalLength; remaining > 0;) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunk));
-    if (ReadUpTo(crypt, body.get(), count) != count) return false;
-    if (ReadUpTo(original, plain.get(), count) != count) return false;
+    if (crypt.Read(body.get(), count) != count) return false;
+    if (original.Read(plain.get(), count) != count) return false;
     for (std::size_t offset = 0; offset < count; offset += kCryptBlockSize) {
       decrypt(body.get() + offset, std::min(kCryptBlockSize, count - offset));
     }
