@@ -14,6 +14,7 @@
 
 #include "GuiTest.h"
 #include "dialogs/CWipeDlg.h"
+#include "platform/FileIdentity.h"
 #include "services/WipeFile.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
@@ -105,7 +106,8 @@ TEST_F(WipeMeterOnScreen, LabelAndBarAreDrawnDuringTheWipe) {
     EXPECT_LT(ScreenMismatch(label), 0.02) << "the pass label is not on the screen";
     EXPECT_LT(ScreenMismatch(bar), 0.02) << "the bar is not on the screen";
   });
-  WipeFile(dir / "original", desktop);
+  ASSERT_EQ(WipeFile(dir / "original", *IdentityOfName(dir / "original"), desktop),
+            WipeResult::Wiped);
   EXPECT_EQ(seen,
             (std::vector<std::string>{"begin", "bar 33", "Pass 2", "bar 50", "Pass 3", "bar 100"}));
   EXPECT_EQ(ReadFileBytes(dir / "original"), std::string(300000, '\0'));
@@ -160,7 +162,8 @@ TEST_F(WipeMeterOnScreen, UserInputWaitsUntilTheWipeIsOver) {
     }
     XSync(x11->display(), False);
   });
-  WipeFile(dir / "original", desktop);
+  ASSERT_EQ(WipeFile(dir / "original", *IdentityOfName(dir / "original"), desktop),
+            WipeResult::Wiped);
   EXPECT_TRUE(sent);
   EXPECT_EQ(clicks, 0) << "a click was handled during the wipe";
   EXPECT_TRUE(main.acceptDrops());
