@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "format/CryptHeader.h"
-#include "format/CryptMethod.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
-#include "ops/HeaderSoundness.h"
 #include "ops/LinkedName.h"
+#include "ops/OpenedCrypt.h"
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
@@ -44,25 +43,9 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   ClearSecret(*password);  // only the signatures are needed from here on
 
   CFile crypt;
-  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
-    desktop.Message("Unable to open file for decryption.", MessageIcon::Stop);
-    return Outcome::Failed;
-  }
-  const CryptHeader header = ReadCryptHeader(crypt);
-  if (header.Method() == MethodTrashed) {
-    desktop.Message("This file was encrypted using the 'Trashed' method and cannot be decrypted.",
-                    MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
-  if (!HeaderIsDecryptable(header, crypt.GetLength())) {
-    desktop.Message("The file you selected is not a Quorvane encrypted file.",
-                    MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
-  if (!AnySignatureMatches(header, signatures)) {
-    desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
+  CryptHeader header;
+  const Outcome opened = OpenCryptForPassword(cryptName, signatures, desktop, crypt, header);
+  if (opened != Outcome::Completed) return opened;
   if (targetName.empty()) targetName = TargetNameFromHeader(header, cryptName).value_or("");
 
   // A target that is the crypt itself, by any name, fails here: the crypt is locked.

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sources quorvane-cli's bash completion and completes command lines the way bash does on Tab:
 # subcommands, flags of the subcommand in use, method names, and file names.
-#   bash_completion.sh <completion script>
+# With the program, the long flags offered for each subcommand are exactly those its --help
+# lists, so the completion cannot fall behind the program.
+#   bash_completion.sh <completion script> [quorvane-cli]
 set -uo pipefail
+program=${2:+$(realpath "$2")}
 source "$1" || { echo "FAIL: the script does not source"; exit 1; }
 complete -p quorvane-cli >/dev/null || { echo "FAIL: no completion for quorvane-cli"; exit 1; }
 
@@ -48,4 +51,21 @@ expect 'quorvane-cli stats --k'
 expect 'quorvane-cli decrypt report.c' report.crp
 expect 'quorvane-cli check --quiet t' 'two words.crp'
 expect 'quorvane-cli encrypt -o r' report.crp report.txt
+
+if [ -n "$program" ]; then
+  for command in encrypt decrypt check stats options; do
+    read -ra COMP_WORDS <<<"quorvane-cli $command --"
+    COMP_CWORD=2
+    COMPREPLY=()
+    _quorvane_cli quorvane-cli -- "$command"
+    offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort -u | paste -sd' ')
+    listed=$("$program" "$command" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u | paste -sd' ')
+    if [ "$offered" = "$listed" ]; then
+      echo "ok: $command offers what its --help lists"
+    else
+      echo "FAIL: $command offers '$offered', its --help lists '$listed'"
+      status=1
+    fi
+  done
+fi
 exit $status
