@@ -1,9 +1,6 @@
 // The built program's check command and decrypt -o -.
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-
 #include "CliFixture.h"
 
 namespace quorvane::test {
@@ -12,15 +9,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    names.push_back(entry.path().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 using CliCheck = CliTest;
 
@@ -32,7 +20,7 @@ TEST_F(CliCheck, NamesEachCryptAndWritesNothing) {
   ASSERT_EQ(
       Cli({"encrypt", "-q", "--password-file", PasswordFile("another\n", "pw2"), "b.txt"}).status,
       0);
-  const std::vector<std::string> before = Listing(Folder());
+  const std::vector<std::string> before = FolderEntries(Folder());
 
   const CliResult result =
       Cli({"check", "--password-file", PasswordFile("secret\n"), "a.crp", "b.crp", "c.crp"});
@@ -42,7 +30,7 @@ TEST_F(CliCheck, NamesEachCryptAndWritesNothing) {
                           "quorvane-cli: b.crp: The password you gave for this file is incorrect.",
                           "quorvane-cli: c.crp: The password you gave for this file is correct."));
   EXPECT_THAT(result.out, IsEmpty());
-  EXPECT_EQ(Listing(Folder()), before) << "nothing written, nothing deleted";
+  EXPECT_EQ(FolderEntries(Folder()), before) << "nothing written, nothing deleted";
 
   const CliResult quiet = Cli({"check", "-q", "--password-fd", "3", "a.crp", "c.crp"}, "secret\n");
   EXPECT_EQ(quiet.status, 0);

@@ -143,12 +143,18 @@ TEST(MeterText, HeadingFitsTheTerminalShorteningThePathFromTheLeft) {
             "Wiping Original File:  Pass 2");
 }
 
+// 50 of 100 MiB in 2 s.
+MeterFigures HalfWay() {
+  MeterFigures figures;
+  figures.percent = 50;
+  figures.bytesTotal = 100 << 20;
+  figures.bytesDone = 50 << 20;
+  figures.seconds = 2;
+  return figures;
+}
+
 TEST(MeterText, StatusShowsBarPercentageBytesRateAndTimeLeft) {
-  MeterFigures half;
-  half.percent = 50;
-  half.bytesTotal = 100 << 20;
-  half.bytesDone = 50 << 20;
-  half.seconds = 2;
+  const MeterFigures half = HalfWay();
   EXPECT_EQ(MeterStatus(half, 100), "[" + std::string(19, '=') + ">" + std::string(18, ' ') +
                                         "]   50%  50.0 MiB  25.0 MiB/s  ETA 0:02");
 
@@ -167,11 +173,7 @@ TEST(MeterText, StatusShowsBarPercentageBytesRateAndTimeLeft) {
 }
 
 TEST(MeterText, StatusGivesUpTheRateThenTheBytesThenTheTimeLeftThenTheBar) {
-  MeterFigures half;
-  half.percent = 50;
-  half.bytesTotal = 100 << 20;
-  half.bytesDone = 50 << 20;
-  half.seconds = 2;
+  const MeterFigures half = HalfWay();
   struct Case {
     std::size_t width;
     bool bar, bytes, rate, left;
