@@ -13,7 +13,6 @@
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
-#include "platform/Secret.h"
 #include "services/WipeFile.h"
 
 namespace quorvane {
@@ -49,13 +48,19 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   }
   if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
 
-  std::optional<std::string> password = desktop.AskEncryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
   if (!password) {
     desktop.Message("Cancelling Encryption Operation", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::string signature = SignatureForNewCrypt(*password);
-  ClearSecret(*password);  // only the signature is needed from here on
+  // The desktops refuse such a password where it is typed; this keeps any other caller from
+  // reaching the misleading "Cannot create encrypted file." for it.
+  if (auto refusal = NewPasswordRefusal(password->view())) {
+    desktop.Message(*refusal, MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  const std::string signature = SignatureForNewCrypt(password->view());
+  password.reset();  // only the signature is needed from here on
 
   CFile original;
   if (!original.Open(originalName, CFile::modeRead | CFile::shareExclusive)) {
