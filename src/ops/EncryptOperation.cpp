@@ -38,7 +38,7 @@ void MarkHidden(const std::string& fileName) {
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   PendingNameGuard clearPending(app);
   // Taken now: a run nested in this one (a drop while the meter runs) may change it.
-  const std::string pendingName = app.m_strPendingFile;
+  const std::string pendingName = clearPending.Take();
 
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop);
 
