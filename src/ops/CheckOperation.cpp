@@ -14,30 +14,18 @@
 
 namespace quorvane {
 
-namespace {
-
-// Clears the password on every way out, a file error included.
-struct PasswordGuard {
-  std::optional<std::string>& password;
-  ~PasswordGuard() {
-    if (password) ClearSecret(*password);
-  }
-};
-
-}  // namespace
-
 Outcome OnFileCheck(AppState& app, Desktop& desktop) {
   PendingNameGuard clearPending(app);
   const std::string cryptName = app.m_strPendingFile;
   if (cryptName.empty()) return Outcome::Cancelled;
 
-  std::optional<std::string> password = desktop.AskDecryptPassword();
-  PasswordGuard clearPassword{password};
+  // Kept to the end, for a body check that derives a key from it; the buffer clears itself.
+  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
   if (!password) {
     desktop.Message("Password Check Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(*password);
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
 
   CFile crypt;
   CryptHeader header;

@@ -7,7 +7,7 @@
 
 namespace quorvane {
 
-BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header, const std::string&, Desktop&) {
+BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header, const SecretBuffer&, Desktop&) {
   // The header's soundness check has made sure the crypt holds the whole header.
   const std::uint64_t bodyLength =
       crypt.GetLength() - static_cast<std::uint64_t>(header.HeaderSize());

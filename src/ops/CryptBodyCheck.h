@@ -1,12 +1,11 @@
 #pragma once
 
-#include <string>
-
 namespace quorvane {
 
 class CFile;
 class CryptHeader;
 class Desktop;
+class SecretBuffer;
 
 enum class BodyCheck {
   Intact,     // the body is what the header says it is
@@ -19,7 +18,7 @@ enum class BodyCheck {
 // must be exactly that long; nothing is read. A method that authenticates its body reads and
 // checks all of it here, under a progress meter from the desktop, with the password it derives
 // its key from.
-BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header, const std::string& password,
+BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header, const SecretBuffer& password,
                          Desktop& desktop);
 
 }  // namespace quorvane

@@ -13,7 +13,6 @@
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
-#include "platform/Secret.h"
 
 namespace quorvane {
 
@@ -34,19 +33,26 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     if (allowNewName) targetName = names->target;
   }
 
-  std::optional<std::string> password = desktop.AskDecryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
   if (!password) {
     desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(*password);
-  ClearSecret(*password);  // only the signatures are needed from here on
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
+  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   CryptHeader header;
   const Outcome opened = OpenCryptForPassword(cryptName, signatures, desktop, crypt, header);
   if (opened != Outcome::Completed) return opened;
-  if (targetName.empty()) targetName = TargetNameFromHeader(header, cryptName).value_or("");
+  if (targetName.empty()) {
+    const HeaderTarget fromHeader = TargetNameFromHeader(header, cryptName, desktop);
+    if (fromHeader.cancelled) {
+      desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
+      return Outcome::Cancelled;
+    }
+    targetName = fromHeader.name;
+  }
 
   // A target that is the crypt itself, by any name, fails here: the crypt is locked.
   CFile target;
@@ -78,6 +84,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     CFile::Remove(FileBehindName(targetName));
     return Outcome::Cancelled;
   }
+  desktop.FileRestored(targetName);
   if (app.options.DeleteCryptAfterDecryption) {
     // The decrypted file and its name are on the disk before the crypt goes.
     CFile::SyncDirectoryOf(targetName);

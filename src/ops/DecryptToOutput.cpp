@@ -24,13 +24,13 @@ Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
   const std::string cryptName = app.m_strPendingFile;
   if (cryptName.empty()) return Outcome::Cancelled;
 
-  std::optional<std::string> password = desktop.AskDecryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
   if (!password) {
     desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(*password);
-  ClearSecret(*password);
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
+  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   CryptHeader header;

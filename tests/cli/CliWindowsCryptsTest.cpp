@@ -29,7 +29,9 @@ TEST_F(CliWindowsCrypts, DecryptsIntoTheCryptsFolderWithTheUtf8Password) {
                                              "e\xE2\x82\xAC\n"),
                                 "win.crp"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.MessagesAbout("win.crp"), ElementsAre("Decryption Process Completed."));
+  EXPECT_THAT(result.MessagesAbout("win.crp"),
+              ElementsAre("Restored file: " + Path("RAPPORT\xC3\x89.DOC"),
+                          "Decryption Process Completed."));
   EXPECT_EQ(ReadFileBytes(Path("RAPPORT\xC3\x89.DOC")), content);
   EXPECT_FALSE(FileExists(Path("win.crp")));
 }
