@@ -49,7 +49,8 @@ _quorvane_cli() {
                    -y --yes --password-file --password-fd -q --quiet --help'
             ;;
         decrypt)
-            flags='-o --output --keep --delete --password-file --password-fd -q --quiet --help'
+            flags='-o --output --keep --delete --to-recorded-path --password-file --password-fd -q --quiet
+                   --help'
             ;;
         check)
             flags='--password-file --password-fd -q --quiet --help'

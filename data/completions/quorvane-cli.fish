@@ -28,6 +28,7 @@ set -l decrypt "__fish_seen_subcommand_from decrypt"
 complete -c quorvane-cli -n $decrypt -s o -l output -r -F -d 'Name of the decrypted file, - for standard output'
 complete -c quorvane-cli -n $decrypt -l keep -d 'Keep the crypt after decryption'
 complete -c quorvane-cli -n $decrypt -l delete -d 'Delete the crypt after decryption'
+complete -c quorvane-cli -n $decrypt -l to-recorded-path -d 'Restore to the absolute path the crypt records'
 
 set -l password "__fish_seen_subcommand_from encrypt decrypt check"
 complete -c quorvane-cli -n $password -l password-file -r -F -d 'Read the password from the first line of FILE'
