@@ -198,6 +198,41 @@ void CFile::Write(const void* buffer, std::size_t count) {
   if (faultError != 0) Throw(faultError, m_strFileName);
 }
 
+std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = pread(m_fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Throw(errno, m_strFileName);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void CFile::WriteAt(const void* buffer, std::size_t count, std::uint64_t offset) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+  int faultError = 0;
+  const std::size_t allowed = AllowedByFault(count, faultError);
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < allowed) {
+    const ssize_t put =
+        pwrite(m_fd, bytes + done, allowed - done, static_cast<off_t>(offset + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Throw(errno, m_strFileName);
+    }
+    if (put == 0) throw CFileException(CFileException::diskFull, m_strFileName, ENOSPC);
+    done += static_cast<std::size_t>(put);
+  }
+  if (faultError != 0) Throw(faultError, m_strFileName);
+}
+
 void CFile::Flush() {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
   if (fsync(m_fd) != 0) Throw(errno, m_strFileName);

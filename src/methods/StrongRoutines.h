@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "format/StrongFormat.h"
+#include "methods/StrongCrypto.h"
+
+namespace quorvane {
+
+class CFile;
+class Desktop;
+
+namespace strong {
+
+// Reads count bytes of the original from offset into buffer; called from two threads at once,
+// each on its own range. Bytes the source no longer holds read as zero.
+using PlainReader =
+    std::function<void(std::uint64_t offset, unsigned char* buffer, std::size_t count)>;
+
+// Writes a whole Strong crypt into the empty target: the header (from the key and parameters),
+// the information chunk and the data chunks read through read. The meter shows sourcePath and
+// the target, with the block loop's progress and cancel rules. 1 when done, 0 on cancel; file
+// errors propagate.
+int EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
+                  const PlainReader& read, const std::string& sourcePath, CFile& target,
+                  Desktop& desktop);
+
+// A Strong crypt checked up to where output would begin: header sound, password right,
+// information chunk authentic.
+struct OpenedCrypt {
+  std::string header;  // kHeaderBytes
+  Parameters parameters;
+  FileInfo info;
+  Key key;
+};
+
+enum class OpenVerdict {
+  Opened,
+  NotStrong,
+  UnsupportedVersion,
+  Damaged,        // header out of range, length impossible, information chunk not authentic
+  WrongPassword,  // the key check fails (a wrong password, or an altered salt or parameter)
+  NoMemory,       // the key derivation's memory could not be had
+};
+
+// Reads and checks the crypt's header and first chunk; allocates the key derivation's memory
+// only once the header's parameters are known to be in range.
+OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened);
+
+enum class DecryptEnd { Done, Cancelled, Damaged };
+
+// Decrypts the data chunks into the empty target, every chunk verified before its bytes are
+// written. Damaged at the first chunk that does not verify; the caller removes the target.
+DecryptEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Desktop& desktop);
+
+}  // namespace strong
+}  // namespace quorvane
