@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "methods/MeterWindow.h"
 #include "methods/MethodRoutines.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"

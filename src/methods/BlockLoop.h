@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ProgressMeter.h"
-
 namespace quorvane {
 
 class CFile;
@@ -27,32 +25,6 @@ struct BlockLoopSpec {
 // How many 16384-byte blocks one read and one write move at most. The blocks are still
 // transformed one by one and the meter sees the same updates; only the system calls are fewer.
 inline constexpr std::size_t kBlocksPerTransfer = 64;
-
-// Takes the meter's window down when an exception leaves the loop, as destroying the meter
-// object would.
-class MeterWindow {
- public:
-  explicit MeterWindow(ProgressMeter& meter) : m_meter(meter) {}
-  ~MeterWindow() {
-    if (!m_closed) {
-      try {
-        m_meter.DestroyWindow();
-      } catch (...) {  // an exception is already on its way out
-      }
-    }
-  }
-  MeterWindow(const MeterWindow&) = delete;
-  MeterWindow& operator=(const MeterWindow&) = delete;
-
-  void Destroy() {
-    m_closed = true;
-    m_meter.DestroyWindow();
-  }
-
- private:
-  ProgressMeter& m_meter;
-  bool m_closed = false;
-};
 
 // 100 - floor(remaining * 100 / total), exact for any 64-bit lengths (remaining <= total,
 // total > 0).

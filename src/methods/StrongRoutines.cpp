@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "methods/BlockLoop.h"
+#include "methods/MeterWindow.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "platform/ProgressMeter.h"
 
 namespace quorvane::strong {
 
@@ -72,27 +73,20 @@ std::uint64_t DataCounter(std::uint64_t chunk, std::uint64_t chunkCount) {
   return ChunkCounter(chunk + 1, chunk + 1 == chunkCount);
 }
 
-void ShowCancel(detail::MeterWindow& window, Desktop& desktop, bool decrypting) {
-  window.Destroy();
-  desktop.Message(decrypting ? "Cancelling Decryption." : "Cancelling Encryption",
-                  MessageIcon::Stop);
-}
-
 }  // namespace
 
-int EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
-                  const PlainReader& read, const std::string& sourcePath, CFile& target,
-                  Desktop& desktop) {
-  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
+                     const PlainReader& read, const std::string& sourcePath, CFile& target,
+                     ProgressMeter& meter) {
   std::optional<std::string> infoBytes = EncodeInfo(info);
   if (!infoBytes) throw std::length_error("name too long for a Strong crypt");
   std::string header = BuildHeaderPrefix(info.length, parameters);
   const Tag keyCheck = MakeKeyCheck(key, header, parameters.noncePrefix);
   header.append(reinterpret_cast<const char*>(keyCheck.data()), keyCheck.size());
 
-  meter->Begin("Encrypting File:", sourcePath, target.GetFilePath(),
-               "Using Strong Encryption Method");
-  detail::MeterWindow window(*meter);
+  meter.Begin("Encrypting File:", sourcePath, target.GetFilePath(),
+              "Using Strong Encryption Method");
+  detail::MeterWindow window(meter);
 
   const std::uint64_t length = info.length;
   const std::uint64_t chunkCount = DataChunkCount(length);
@@ -121,14 +115,14 @@ int EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& 
   const auto remainingAfter = [&](std::uint64_t done) {
     return length - std::min<std::uint64_t>(length, done * kChunkBytes);
   };
-  if (RunBatches(chunkCount, work, remainingAfter, length, *meter) == LoopEnd::Cancelled) {
-    ShowCancel(window, desktop, false);
-    return 0;
+  if (RunBatches(chunkCount, work, remainingAfter, length, meter) == LoopEnd::Cancelled) {
+    window.Destroy();
+    return RunEnd::Cancelled;
   }
   target.Seek(0, CFile::end);
-  meter->SetPercent(100);
+  meter.SetPercent(100);
   window.Destroy();
-  return 1;
+  return RunEnd::Done;
 }
 
 OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened) {
@@ -174,15 +168,14 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
   return OpenVerdict::Opened;
 }
 
-DecryptEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Desktop& desktop) {
-  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter) {
   const std::uint64_t total = crypt.GetLength();
   const std::uint64_t length = opened.info.length;
   const std::uint64_t chunkCount = DataChunkCount(length);
 
-  meter->Begin("Decrypting File:", crypt.GetFilePath(), target.GetFilePath(),
-               "Using Strong Decryption Method");
-  detail::MeterWindow window(*meter);
+  meter.Begin("Decrypting File:", crypt.GetFilePath(), target.GetFilePath(),
+              "Using Strong Decryption Method");
+  detail::MeterWindow window(meter);
 
   const BatchWork work = [&](std::uint64_t first, std::size_t count, unsigned char* buffer) {
     std::size_t bytes = 0;
@@ -215,20 +208,20 @@ DecryptEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target,
     const std::uint64_t at = DataChunkOffset(done);
     return at < total ? total - at : 0;
   };
-  switch (RunBatches(chunkCount, work, remainingAfter, total, *meter)) {
+  switch (RunBatches(chunkCount, work, remainingAfter, total, meter)) {
     case LoopEnd::Done:
       break;
     case LoopEnd::Cancelled:
-      ShowCancel(window, desktop, true);
-      return DecryptEnd::Cancelled;
+      window.Destroy();
+      return RunEnd::Cancelled;
     case LoopEnd::Failed:
       window.Destroy();
-      return DecryptEnd::Damaged;
+      return RunEnd::Damaged;
   }
   target.Seek(0, CFile::end);
-  meter->SetPercent(100);
+  meter.SetPercent(100);
   window.Destroy();
-  return DecryptEnd::Done;
+  return RunEnd::Done;
 }
 
 }  // namespace quorvane::strong

@@ -12,7 +12,7 @@
 namespace quorvane {
 
 class CFile;
-class Desktop;
+class ProgressMeter;
 
 namespace strong {
 
@@ -21,13 +21,16 @@ namespace strong {
 using PlainReader =
     std::function<void(std::uint64_t offset, unsigned char* buffer, std::size_t count)>;
 
+// How a run ended. On a cancel the meter's window is already down; the caller says so.
+enum class RunEnd { Done, Cancelled, Damaged };
+
 // Writes a whole Strong crypt into the empty target: the header (from the key and parameters),
 // the information chunk and the data chunks read through read. The meter shows sourcePath and
-// the target, with the block loop's progress and cancel rules. 1 when done, 0 on cancel; file
-// errors propagate.
-int EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
-                  const PlainReader& read, const std::string& sourcePath, CFile& target,
-                  Desktop& desktop);
+// the target, with the block loop's progress and cancel rules. Done or Cancelled; file errors
+// propagate.
+RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
+                     const PlainReader& read, const std::string& sourcePath, CFile& target,
+                     ProgressMeter& meter);
 
 // A Strong crypt checked up to where output would begin: header sound, password right,
 // information chunk authentic.
@@ -51,11 +54,9 @@ enum class OpenVerdict {
 // only once the header's parameters are known to be in range.
 OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened);
 
-enum class DecryptEnd { Done, Cancelled, Damaged };
-
 // Decrypts the data chunks into the empty target, every chunk verified before its bytes are
 // written. Damaged at the first chunk that does not verify; the caller removes the target.
-DecryptEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Desktop& desktop);
+RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter);
 
 }  // namespace strong
 }  // namespace quorvane

@@ -22,7 +22,6 @@
 namespace quorvane::strong {
 namespace {
 
-using test::MessageLine;
 using test::ReadFileBytes;
 using test::ScriptedDesktop;
 using test::TempDir;
@@ -82,10 +81,10 @@ class StrongRoutinesTest : public ::testing::Test {
     EXPECT_TRUE(key);
     CFile target;
     EXPECT_TRUE(target.Open(m_dir / name, CFile::modeCreate | CFile::modeWrite));
-    const int result =
-        EncryptStrong(*key, parameters, info, ReaderOf(content), info.name, target, m_desktop);
+    const RunEnd end = EncryptStrong(*key, parameters, info, ReaderOf(content), info.name, target,
+                                     *m_desktop.NewProgressMeter());
     target.Close();
-    return result;
+    return end == RunEnd::Done ? 1 : 0;
   }
 
   // Opens and decrypts the crypt into "out.bin" (left on disk whatever the outcome).
@@ -111,14 +110,14 @@ class StrongRoutinesTest : public ::testing::Test {
     m_opened = opened.info;
     CFile target;
     EXPECT_TRUE(target.Open(m_dir / "out.bin", CFile::modeCreate | CFile::modeWrite));
-    const DecryptEnd end = DecryptStrong(opened, crypt, target, m_desktop);
+    const RunEnd end = DecryptStrong(opened, crypt, target, *m_desktop.NewProgressMeter());
     target.Close();
     switch (end) {
-      case DecryptEnd::Done:
+      case RunEnd::Done:
         return Outcome::Done;
-      case DecryptEnd::Cancelled:
+      case RunEnd::Cancelled:
         return Outcome::Cancelled;
-      case DecryptEnd::Damaged:
+      case RunEnd::Damaged:
         return Outcome::Damaged;
     }
     return Outcome::Damaged;
@@ -182,17 +181,19 @@ TEST_F(StrongRoutinesTest, WrongPasswordIsToldApartFromDamage) {
   EXPECT_EQ(Decrypt("a.crp"), Outcome::Done);
 }
 
-TEST_F(StrongRoutinesTest, CancelStopsWithTheBlockLoopsMessage) {
+TEST_F(StrongRoutinesTest, CancelEndsTheRunWithTheMeterDown) {
   const std::string content = RandomContent(200 * kChunkBytes, 3);
   m_desktop.CancelMeterAtPercent(1);
   EXPECT_EQ(Encrypt(content, "a.crp"), 0);
-  EXPECT_EQ(m_desktop.Record().back(), MessageLine("Cancelling Encryption", MessageIcon::Stop));
+  EXPECT_EQ(m_desktop.Record().back(), "meter closed");
+  EXPECT_LT(m_desktop.Percents().back(), 100);
 
   m_desktop.ClearRecord();
   ASSERT_EQ(Encrypt(content, "b.crp"), 1);
   m_desktop.CancelMeterAtPercent(50);
   EXPECT_EQ(Decrypt("b.crp"), Outcome::Cancelled);
-  EXPECT_EQ(m_desktop.Record().back(), MessageLine("Cancelling Decryption.", MessageIcon::Stop));
+  EXPECT_EQ(m_desktop.Record().back(), "meter closed");
+  EXPECT_GE(m_desktop.Percents().back(), 50);
   EXPECT_LT(m_desktop.Percents().back(), 100);
 }
 
@@ -315,8 +316,9 @@ TEST_F(StrongRoutinesTest, ReproducesTheDocumentedVector) {
   CFile target;
   ASSERT_TRUE(target.Open(m_dir / "v.crp", CFile::modeCreate | CFile::modeWrite));
   const std::string content = "abc";
-  ASSERT_EQ(EncryptStrong(*key, parameters, info, ReaderOf(content), info.name, target, m_desktop),
-            1);
+  ASSERT_EQ(EncryptStrong(*key, parameters, info, ReaderOf(content), info.name, target,
+                          *m_desktop.NewProgressMeter()),
+            RunEnd::Done);
   target.Close();
   const std::string crypt = ReadFileBytes(m_dir / "v.crp");
 
@@ -370,7 +372,9 @@ TEST(StrongLargeFile, SparseOriginalOverFourGiBRoundTrips) {
     const PlainReader read = [&](std::uint64_t offset, unsigned char* buffer, std::size_t n) {
       ASSERT_EQ(original.ReadAt(buffer, n, offset), n);
     };
-    ASSERT_EQ(EncryptStrong(*key, parameters, info, read, info.name, crypt, desktop), 1);
+    ASSERT_EQ(
+        EncryptStrong(*key, parameters, info, read, info.name, crypt, *desktop.NewProgressMeter()),
+        RunEnd::Done);
     crypt.Close();
   }
   CFile crypt, out;
@@ -381,7 +385,7 @@ TEST(StrongLargeFile, SparseOriginalOverFourGiBRoundTrips) {
   ASSERT_EQ(OpenCrypt(crypt, "pw", opened), OpenVerdict::Opened);
   EXPECT_EQ(opened.info.length, length);
   ASSERT_TRUE(out.Open(dir / "back", CFile::modeCreate | CFile::modeReadWrite));
-  ASSERT_EQ(DecryptStrong(opened, crypt, out, desktop), DecryptEnd::Done);
+  ASSERT_EQ(DecryptStrong(opened, crypt, out, *desktop.NewProgressMeter()), RunEnd::Done);
   crypt.Close();
   CFile::Remove(dir / "big.crp");
 
