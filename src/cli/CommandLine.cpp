@@ -141,14 +141,19 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   CLI::Option* decryptOutput =
       decrypt
           ->add_option("-o,--output", output,
-                       "Name of the decrypted file (one CRYPT only); default: the name the "
-                       "crypt records")
+                       "Name of the decrypted file (one CRYPT only); default: the crypt's "
+                       "folder, under the last part of the name the crypt records")
           ->type_name("TARGET");
   Switches keep;  // "on" keeps the crypt, "off" deletes it
   CLI::Option* keepOption = decrypt->add_flag("--keep", keep.on, "Keep the crypt after decryption");
   CLI::Option* deleteOption =
       decrypt->add_flag("--delete", keep.off, "Delete the crypt after decryption");
   keepOption->excludes(deleteOption);
+  decrypt
+      ->add_flag("--to-recorded-path", request.toRecordedPath,
+                 "Restore to the absolute path the crypt records, also outside the crypt's "
+                 "folder; without it, such a file goes into the crypt's folder")
+      ->excludes(decryptOutput);
   PasswordFlags decryptPassword;
   AddPasswordFlags(*decrypt, decryptPassword);
   decrypt->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
