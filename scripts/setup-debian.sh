@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   dpkg-dev file clang-format
+  clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
 )
 
 missing=()

@@ -12,7 +12,11 @@ constexpr const char* kExitStatusText =
     "cancelled (Ctrl-C cancels the running operation and removes its partial output), 2 for a\n"
     "usage error. Several files run one after the other; the status is that of the worst.\n"
     "Passwords are asked on the terminal with the echo off, or read from the first line of a\n"
-    "file or descriptor; never from the command line or the environment.\n";
+    "file or descriptor (one line of at most 4096 bytes); never from the command line or the\n"
+    "environment.\n"
+    "Quick, Secure, Maximum and Trashed give away, to anyone who knows the format, the password\n"
+    "and the original's full path and size: use a crypt's password nowhere else, and the\n"
+    "Strong method for a file that must stay secret.\n";
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "1.0.0"
