@@ -18,11 +18,12 @@ class QtDesktop : public Desktop {
 
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
+  RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<std::string> AskEncryptPassword() override;
-  std::optional<std::string> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword() override;
+  std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
   void ShowStatistics(const StatisticsTexts& texts) override;

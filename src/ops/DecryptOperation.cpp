@@ -14,7 +14,6 @@
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
-#include "platform/Secret.h"
 
 namespace quorvane {
 
@@ -35,13 +34,13 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     if (allowNewName) targetName = names->target;
   }
 
-  std::optional<std::string> password = desktop.AskDecryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
   if (!password) {
     desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(*password);
-  ClearSecret(*password);  // only the signatures are needed from here on
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
+  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
@@ -63,7 +62,14 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (targetName.empty()) targetName = TargetNameFromHeader(header, cryptName).value_or("");
+  if (targetName.empty()) {
+    const HeaderTarget fromHeader = TargetNameFromHeader(header, cryptName, desktop);
+    if (fromHeader.cancelled) {
+      desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
+      return Outcome::Cancelled;
+    }
+    targetName = fromHeader.name;
+  }
 
   // A target that is the crypt itself, by any name, fails here: the crypt is locked.
   CFile target;
@@ -95,6 +101,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     CFile::Remove(FileBehindName(targetName));
     return Outcome::Cancelled;
   }
+  desktop.FileRestored(targetName);
   if (app.options.DeleteCryptAfterDecryption) {
     // The decrypted file and its name are on the disk before the crypt goes.
     CFile::SyncDirectoryOf(targetName);

@@ -6,6 +6,7 @@
 
 #include "platform/CFileException.h"
 #include "platform/ProgressMeter.h"
+#include "platform/Secret.h"
 #include "settings/AppOptions.h"
 
 namespace quorvane {
@@ -13,6 +14,10 @@ namespace quorvane {
 // The kind of a message: stop for a failure, exclamation for a refusal or warning, information
 // for a completion or an acknowledged cancel.
 enum class MessageIcon { Stop, Exclamation, Information };
+
+// Where a crypt whose header records an absolute path outside its own folder restores its
+// file: at that path, in the crypt's folder under the path's last component, or nowhere.
+enum class RestorePlace { Recorded, CryptFolder, Cancel };
 
 // The two names a names dialog gives back on OK.
 struct FileNames {
@@ -47,15 +52,22 @@ class Desktop {
   // The decryption names dialog; without allowNewName the target field is locked.
   virtual std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                                    bool allowNewName) = 0;
-  // The password dialogs; the password's bytes as typed, nullopt on Cancel.
-  virtual std::optional<std::string> AskEncryptPassword() = 0;
-  virtual std::optional<std::string> AskDecryptPassword() = 0;
+  // The password dialogs; the password's bytes as typed, nullopt on Cancel. The encryption
+  // password is one a crypt can carry (see NewPasswordRefusal).
+  virtual std::optional<SecretBuffer> AskEncryptPassword() = 0;
+  virtual std::optional<SecretBuffer> AskDecryptPassword() = 0;
   // The open-file dialog of the Statistics command; nullopt on Cancel.
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
   // The statistics dialog, modal.
   virtual void ShowStatistics(const StatisticsTexts& texts) = 0;
+
+  // A crypt records an absolute path outside its own folder: the question "This crypt restores
+  // its file to\n%1\nRestore it there?" (question icon; Yes, No, Cancel) with the full path.
+  virtual RestorePlace AskRecordedPlace(const std::string& recordedPath) = 0;
+  // The decrypted file is in place under this name.
+  virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
 
   virtual std::unique_ptr<ProgressMeter> NewProgressMeter() = 0;
   virtual std::unique_ptr<WipeMeter> NewWipeMeter() = 0;

@@ -85,6 +85,10 @@ void ScriptedDesktop::AnswerOptions(std::optional<AppOptions> options) {
   m_answers.push_back({Kind::Options, options.has_value(), {}, {}, std::move(options)});
 }
 
+void ScriptedDesktop::AnswerRecordedPlace(RestorePlace place) {
+  m_answers.push_back({Kind::RecordedPlace, true, {}, {}, {}, place});
+}
+
 void ScriptedDesktop::CancelMeterAtPercent(int percent) {
   m_cancelAt = percent;
 }
@@ -119,6 +123,16 @@ void ScriptedDesktop::Message(const std::string& text, MessageIcon icon) {
   m_record.push_back(MessageLine(text, icon));
 }
 
+RestorePlace ScriptedDesktop::AskRecordedPlace(const std::string& recordedPath) {
+  m_record.push_back("recorded place: " + recordedPath);
+  auto answer = Take(Kind::RecordedPlace, "recorded place");
+  return answer ? answer->place : RestorePlace::Cancel;
+}
+
+void ScriptedDesktop::FileRestored(const std::string& fileName) {
+  m_restored.push_back(fileName);
+}
+
 bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {
   m_record.push_back("confirm: " + warning);
   auto answer = Take(Kind::Confirm, "confirm");
@@ -142,16 +156,18 @@ std::optional<FileNames> ScriptedDesktop::AskDecryptNames(const std::string& loc
   return answer ? answer->names : std::nullopt;
 }
 
-std::optional<std::string> ScriptedDesktop::AskEncryptPassword() {
+std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword() {
   m_record.push_back("encrypt password");
   auto answer = Take(Kind::EncryptPassword, "encrypt password");
-  return answer ? answer->text : std::nullopt;
+  if (!answer || !answer->text) return std::nullopt;
+  return SecretBuffer::From(*answer->text);
 }
 
-std::optional<std::string> ScriptedDesktop::AskDecryptPassword() {
+std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword() {
   m_record.push_back("decrypt password");
   auto answer = Take(Kind::DecryptPassword, "decrypt password");
-  return answer ? answer->text : std::nullopt;
+  if (!answer || !answer->text) return std::nullopt;
+  return SecretBuffer::From(*answer->text);
 }
 
 std::optional<std::string> ScriptedDesktop::AskStatisticsFile() {
