@@ -100,7 +100,7 @@ void COptionsDlg::OnInitDialog() {
   if (m_initialised) return;
   m_initialised = true;
   m_method->AddItems({QStringLiteral("Quick"), QStringLiteral("Secure"), QStringLiteral("Maximum"),
-                      QStringLiteral("Trashed (See Help)")});
+                      QStringLiteral("Trashed (See Help)"), QStringLiteral("Strong")});
   for (Flag& flag : m_flags) {
     int& value = this->*flag.field;
     flag.box->setChecked(value == 1 || value == 2);

@@ -60,7 +60,7 @@ TEST_F(OptionsDialog, ShowsItsTemplateAndTheDefaults) {
     auto* list = Child<QListWidget>(w, "combo1002list");
     QStringList items;
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
-    EXPECT_EQ(items, QStringList({"Quick", "Secure", "Maximum", "Trashed (See Help)"}));
+    EXPECT_EQ(items, QStringList({"Quick", "Secure", "Maximum", "Trashed (See Help)", "Strong"}));
     EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(list->isVisible());  // the list is always shown
     EXPECT_EQ(list->currentRow(), 1);
