@@ -61,6 +61,7 @@ TEST_F(OptionsDialog, ShowsItsTemplateAndTheDefaults) {
     QStringList items;
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
     EXPECT_EQ(items, QStringList({"Quick", "Secure", "Maximum", "Trashed (See Help)", "Strong"}));
+    EXPECT_TRUE(list->item(4)->toolTip().startsWith("Recommended"));
     EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(list->isVisible());  // the list is always shown
     EXPECT_EQ(list->currentRow(), 1);
