@@ -133,6 +133,7 @@ int RunRequest(const CliRequest& request) {
   ConsoleSettings settings;
   settings.quiet = request.quiet;
   settings.assumeYes = request.yes;
+  settings.force = request.force;
   settings.collectStatistics = request.command == CliRequest::Command::Stats && request.json;
   settings.password = request.password;
   if (request.output) {

@@ -129,6 +129,8 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   AddSwitch(*encrypt, crp, "crp", "Force the crypt's name to end in .CRP",
             "Use the crypt's name as given");
   encrypt->add_flag("-y,--yes", request.yes, "Answer OK to the Trashed warning");
+  encrypt->add_flag("-f,--force", request.force,
+                    "Replace a file that stands under the crypt's name");
   PasswordFlags encryptPassword;
   AddPasswordFlags(*encrypt, encryptPassword);
   encrypt->add_flag("-q,--quiet", request.quiet,
@@ -149,6 +151,8 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   CLI::Option* deleteOption =
       decrypt->add_flag("--delete", keep.off, "Delete the crypt after decryption");
   keepOption->excludes(deleteOption);
+  decrypt->add_flag("-f,--force", request.force,
+                    "Replace a file that stands under the decrypted file's name");
   PasswordFlags decryptPassword;
   AddPasswordFlags(*decrypt, decryptPassword);
   decrypt->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");

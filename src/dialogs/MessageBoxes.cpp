@@ -37,6 +37,16 @@ bool AskOkCancel(QWidget* owner, const QString& text) {
   return box.exec() == QMessageBox::Ok;
 }
 
+bool AskYesNo(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                  QMessageBox::Yes | QMessageBox::No, owner);
+  box.setObjectName(QStringLiteral("messageBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void RefuseTooLong(QWidget* owner, int maxCharacters) {
   ShowMessage(owner, QStringLiteral("Please enter no more than %1 characters.").arg(maxCharacters),
               MessageIcon::Exclamation);

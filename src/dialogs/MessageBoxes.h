@@ -18,6 +18,10 @@ void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon);
 // the close box answer Cancel.
 bool AskOkCancel(QWidget* owner, const QString& text);
 
+// A modal box with the question icon and Yes and No (the default); true for Yes. Esc and the
+// close box answer No.
+bool AskYesNo(QWidget* owner, const QString& text);
+
 // The refusal of a text longer than its field allows.
 void RefuseTooLong(QWidget* owner, int maxCharacters);
 

@@ -8,11 +8,12 @@
 #include "ops/Commands.h"
 #include "ops/CrpExtension.h"
 #include "ops/LinkedName.h"
-#include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
+#include "ops/ReplaceConsent.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
+#include "platform/OutputFile.h"
 #include "platform/Secret.h"
 #include "services/WipeFile.h"
 
@@ -75,34 +76,34 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
       BuildCryptHeader(originalName, static_cast<std::uint32_t>(originalLength), signature,
                        app.options.EncryptionMethod);
 
-  // Creating over the original itself, by any name, fails here: the original is locked.
-  CFile crypt;
-  if (!header ||
-      !crypt.Open(cryptName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+  // Checked before anything is written: the original itself by any name (it is locked), a
+  // read-only or hidden file, a missing folder.
+  OutputFile crypt;
+  if (!header || !crypt.Prepare(cryptName)) {
+    desktop.Message("Cannot create encrypted file. Process aborted.", MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  if (crypt.ReplacesExisting() && !ReplaceAgreed(*names, cryptName) &&
+      !desktop.ConfirmReplace(cryptName)) {
+    return Outcome::Cancelled;
+  }
+  if (!crypt.Begin()) {
     desktop.Message("Cannot create encrypted file. Process aborted.", MessageIcon::Stop);
     return Outcome::Failed;
   }
 
-  int result = 0;
-  {
-    PartialOutput partialCrypt(crypt, cryptName);
-    crypt.Write(header->data(), header->size());
-    const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
-    result = routine(original, crypt, desktop);
-    original.Close();
-    crypt.Flush();
-    crypt.Close();
-    partialCrypt.Keep();
-  }
-
+  crypt.File().Write(header->data(), header->size());
+  const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
+  const int result = routine(original, crypt.File(), desktop);
   if (result == 0) {
-    CFile::Remove(FileBehindName(cryptName));
+    crypt.Discard();
     return Outcome::Cancelled;
   }
+  // The crypt is complete, on the disk and under its name before the original is touched.
+  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
+  original.Close();
 
   if (app.options.WipeandDeleteOriginalFile) {
-    // The crypt is on the disk, its name too, before the only other copy is destroyed.
-    CFile::SyncDirectoryOf(cryptName);
     WipeFile(originalName, desktop);
     CFile::Remove(FileBehindName(originalName));
   }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ TEST_F(FileErrors, FailureAfterTheCryptIsCompleteKeepsTheCrypt) {
   for (const bool failInWipe : {true, false}) {
     SCOPED_TRACE(failInWipe ? "write error in the wipe" : "read-only original");
     WriteFileBytes(original, content);
+    std::filesystem::remove(crypt);
+    std::filesystem::remove(Path("restored"));
     app.options.WipeandDeleteOriginalFile = 1;
     desktop.ClearRecord();
     desktop.AnswerEncryptNames(FileNames{original, crypt});
