@@ -1,7 +1,5 @@
 #include "app/CQuorvaneApp.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
 #include <filesystem>
 #include <system_error>
@@ -83,6 +81,7 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
 
   m_mainFrame = std::make_unique<CMainFrame>(
       [this](int id) { OnCommand(id); }, [this](const std::string& name) { OnDropFiles(name); });
+  m_mainFrame->SetBusyCheck([this] { return m_running > 0; });
   m_mainFrame->show();
 
   QTimer::singleShot(0, this, &CQuorvaneApp::FinishStartup);
@@ -118,12 +117,8 @@ void CQuorvaneApp::Run(Command command) {
     const Depth depth(m_running);
     RunCommand(command, m_state, TheDesktop());
   }
-  // The main window may have been closed while a meter ran events. Qt counts windows only as
-  // they close, and the meter was open then, so the program would go on without a window.
-  if (m_running == 0 && m_mainFrame && !m_mainFrame->isVisible() &&
-      QGuiApplication::quitOnLastWindowClosed()) {
-    QCoreApplication::quit();
-  }
+  // The window was closed while the operation ran: the program ends now that it is over.
+  if (m_running == 0 && m_mainFrame) m_mainFrame->CloseIfAsked();
 }
 
 void CQuorvaneApp::OnCommand(int commandId) {

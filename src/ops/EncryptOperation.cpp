@@ -4,18 +4,18 @@
 #include <string>
 
 #include "format/CryptHeader.h"
+#include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
-#include "ops/CrpExtension.h"
-#include "ops/LinkedName.h"
+#include "ops/OriginalWipe.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
+#include "platform/FileIdentity.h"
 #include "platform/OutputFile.h"
 #include "platform/Secret.h"
-#include "services/WipeFile.h"
 
 namespace quorvane {
 
@@ -36,7 +36,7 @@ void MarkHidden(const std::string& fileName) {
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   PendingNameGuard clearPending(app);
   // Taken now: a run nested in this one (a drop while the meter runs) may change it.
-  const std::string pendingName = app.m_strPendingFile;
+  const std::string pendingName = clearPending.Take();
 
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop);
 
@@ -64,8 +64,10 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
                     MessageIcon::Stop);
     return Outcome::Failed;
   }
+  // What the wipe checks against: only the file that was read is ever wiped.
+  const FileIdentity encrypted = IdentityOf(original);
   // The header holds the length in 32 bits; a longer original would get a body cut short.
-  const std::uint64_t originalLength = original.GetLength();
+  const std::uint64_t originalLength = encrypted.length;
   if (originalLength > std::numeric_limits<std::uint32_t>::max()) {
     desktop.Message(
         "The file selected for encryption is too large (4 GB or more). Process aborted.",
@@ -101,12 +103,13 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   }
   // The crypt is complete, on the disk and under its name before the original is touched.
   if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
-  original.Close();
 
   if (app.options.WipeandDeleteOriginalFile) {
-    WipeFile(originalName, desktop);
-    CFile::Remove(FileBehindName(originalName));
+    if (!WipeAndDeleteOriginal(original, encrypted, cryptName, *header, desktop)) {
+      return Outcome::Refused;
+    }
   }
+  original.Close();
   if (app.options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
   if (app.options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
 
