@@ -21,6 +21,7 @@
 #include "ops/HeaderSoundness.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
+#include "platform/ProcessHardening.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {
@@ -165,6 +166,7 @@ int RunRequest(const CliRequest& request) {
 
 int RunCli(int argc, char** argv) {
   // Before anything else, so that Ctrl-C is a Cancel from the first moment on.
+  HardenProcess();
   InstallInterruptHandlers();
   std::variant<CliRequest, int> parsed = ParseCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
