@@ -33,12 +33,7 @@ TEST(LinkedOutputName, AnUnfinishedOutputLeavesTheLinkAndNothingBehindIt) {
     WriteFileBytes(original, content);
     const std::string crypt = dir / "a.crp";
     if (c.decrypt) {
-      AppState maker;
-      maker.options.AlwaysShowStats = 0;
-      ScriptedDesktop quiet;
-      quiet.AnswerEncryptNames(FileNames{original, crypt});
-      quiet.AnswerEncryptPassword("pw");
-      ASSERT_EQ(OnFileEncrypt(maker, quiet), Outcome::Completed);
+      MakeCryptQuietly(original, crypt, "pw");
     }
     const std::string cryptBytes = c.decrypt ? ReadFileBytes(crypt) : "";
     const std::string behind = dir / "behind";

@@ -50,12 +50,7 @@ TEST(OutputFaults, EveryOperationFailingInTurnLeavesTheInputOrTheWholeOutput) {
     WriteFileBytes(original, content);
     std::string cryptBytes;
     if (c.decrypt) {
-      AppState maker;
-      maker.options.AlwaysShowStats = 0;
-      ScriptedDesktop quiet;
-      quiet.AnswerEncryptNames(FileNames{original, crypt});
-      quiet.AnswerEncryptPassword("pw");
-      ASSERT_EQ(OnFileEncrypt(maker, quiet), Outcome::Completed);
+      MakeCryptQuietly(original, crypt, "pw");
       cryptBytes = ReadFileBytes(crypt);
       std::filesystem::remove(original);
     }
