@@ -7,6 +7,7 @@
 #include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
+#include "ops/CryptReadBack.h"
 #include "ops/OriginalWipe.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
@@ -16,6 +17,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/OutputFile.h"
 #include "platform/Secret.h"
+#include "platform/Writeback.h"
 
 namespace quorvane {
 
@@ -97,6 +99,13 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   crypt.File().Write(header->data(), header->size());
   const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
   const int result = routine(original, crypt.File(), desktop);
+  bool cryptGivesBack = false;
+  if (result != 0 && app.options.WipeandDeleteOriginalFile) {
+    // Read back while the disk takes the crypt: the flush that reveals it then has less to wait
+    // for.
+    StartWriteback(crypt.File(), 0, crypt.File().GetLength());
+    cryptGivesBack = CryptGivesBackOriginal(crypt.File(), *header, original);
+  }
   if (result == 0) {
     crypt.Discard();
     return Outcome::Cancelled;
@@ -105,7 +114,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
 
   if (app.options.WipeandDeleteOriginalFile) {
-    if (!WipeAndDeleteOriginal(original, encrypted, cryptName, *header, desktop)) {
+    if (!WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop)) {
       return Outcome::Refused;
     }
   }
