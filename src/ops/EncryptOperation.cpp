@@ -16,7 +16,6 @@
 #include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
 #include "platform/OutputFile.h"
-#include "platform/Secret.h"
 #include "platform/Writeback.h"
 
 namespace quorvane {
@@ -52,13 +51,19 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   }
   if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
 
-  std::optional<std::string> password = desktop.AskEncryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
   if (!password) {
     desktop.Message("Cancelling Encryption Operation", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::string signature = SignatureForNewCrypt(*password);
-  ClearSecret(*password);  // only the signature is needed from here on
+  // The desktops refuse such a password where it is typed; this keeps any other caller from
+  // reaching the misleading "Cannot create encrypted file." for it.
+  if (auto refusal = NewPasswordRefusal(password->view())) {
+    desktop.Message(*refusal, MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  const std::string signature = SignatureForNewCrypt(password->view());
+  password.reset();  // only the signature is needed from here on
 
   CFile original;
   if (!original.Open(originalName, CFile::modeRead | CFile::shareExclusive)) {
