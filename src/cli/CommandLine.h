@@ -25,6 +25,7 @@ struct CliRequest {
   bool force = false;
   bool quiet = false;
   bool json = false;
+  bool toRecordedPath = false;  // decrypt --to-recorded-path
   PasswordInput password;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include "platform/Desktop.h"
@@ -21,6 +22,10 @@ bool AskOkCancel(QWidget* owner, const QString& text);
 // A modal box with the question icon and Yes and No (the default); true for Yes. Esc and the
 // close box answer No.
 bool AskYesNo(QWidget* owner, const QString& text);
+
+// A modal box with the question icon and Yes, No (the default) and Cancel; the button chosen.
+// Esc and the close box answer Cancel.
+QMessageBox::StandardButton AskYesNoCancel(QWidget* owner, const QString& text);
 
 // The refusal of a text longer than its field allows.
 void RefuseTooLong(QWidget* owner, int maxCharacters);

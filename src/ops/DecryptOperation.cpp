@@ -63,7 +63,14 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (targetName.empty()) targetName = TargetNameFromHeader(header, cryptName).value_or("");
+  if (targetName.empty()) {
+    const HeaderTarget fromHeader = TargetNameFromHeader(header, cryptName, desktop);
+    if (fromHeader.cancelled) {
+      desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
+      return Outcome::Cancelled;
+    }
+    targetName = fromHeader.name;
+  }
 
   // Checked before anything is written: the crypt itself by any name (it is locked), a
   // read-only or hidden file, a missing folder.
@@ -97,6 +104,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   }
   if (!RevealOutput(target, crypt.GetPermissions(), desktop)) return Outcome::Cancelled;
   crypt.Close();
+  desktop.FileRestored(targetName);
   // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
   // the crypt, the only copy of the rest; the run did not complete.
   if (lengthDiffers) return Outcome::Failed;

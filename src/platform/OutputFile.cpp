@@ -61,7 +61,12 @@ bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
   struct stat st;
   if (lstat(finalName.c_str(), &st) != 0) {
     m_bReplaces = false;
-    return true;  // a missing folder shows when the temporary is created
+    const int osError = errno;
+    if (osError == ENOENT) return true;  // a missing folder shows when the temporary is made
+    // A name the file system cannot hold (too long, a file as a folder) fails here, as its
+    // creation would, not at the rename.
+    if (error) *error = CFileException(CFileException::CauseFromErrno(osError), finalName, osError);
+    return false;
   }
   m_bReplaces = true;
   if (S_ISLNK(st.st_mode)) {

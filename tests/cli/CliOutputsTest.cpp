@@ -174,7 +174,8 @@ TEST_F(CliOutputs, ACutCryptIsKeptAndTheRunFails) {
   EXPECT_THAT(result.ErrLines(),
               ElementsAre("WARNING: Decrypted file length does not match the length of the "
                           "original file stored in the encrypted header. The decrypted file may "
-                          "have errors."));
+                          "have errors.",
+                          "Restored file: " + Path("a.txt")));
   EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == cut) << "the cut crypt was not kept";
   // The whole blocks before the cut come back as they were.
   const std::string restored = ReadFileBytes(Path("a.txt"));
