@@ -11,6 +11,7 @@
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
+#include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
 #include "platform/OutputFile.h"
@@ -41,7 +42,6 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     return Outcome::Cancelled;
   }
   const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
-  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
@@ -49,22 +49,34 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     return Outcome::Failed;
   }
   const CryptHeader header = ReadCryptHeader(crypt);
-  if (header.Method() == MethodTrashed) {
+  // A Strong crypt is checked with the password itself, before any output exists.
+  std::optional<strong::OpenedCrypt> strongCrypt;
+  if (header.Method() == MethodStrong) {
+    strongCrypt = OpenStrongCrypt(crypt, password->view(), desktop);
+    password.reset();
+    if (!strongCrypt) return Outcome::Refused;
+  }
+  password.reset();  // only the signatures are needed from here on
+  if (strongCrypt) {
+    // Checked and authentic; the classic checks below do not apply.
+  } else if (header.Method() == MethodTrashed) {
     desktop.Message("This file was encrypted using the 'Trashed' method and cannot be decrypted.",
                     MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (!HeaderIsDecryptable(header, crypt.GetLength())) {
+  if (!strongCrypt && !HeaderIsDecryptable(header, crypt.GetLength())) {
     desktop.Message("The file you selected is not a Quorvane encrypted file.",
                     MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (!AnySignatureMatches(header, signatures)) {
+  if (!strongCrypt && !AnySignatureMatches(header, signatures)) {
     desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
     return Outcome::Refused;
   }
   if (targetName.empty()) {
-    const HeaderTarget fromHeader = TargetNameFromHeader(header, cryptName, desktop);
+    const HeaderTarget fromHeader =
+        strongCrypt ? TargetNameFromRecordedName(strongCrypt->info.name, cryptName, desktop)
+                    : TargetNameFromHeader(header, cryptName, desktop);
     if (fromHeader.cancelled) {
       desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
       return Outcome::Cancelled;
@@ -88,10 +100,18 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     return Outcome::Failed;
   }
 
-  // The header check admits only methods 0 to 3, and each of them has a routine.
-  const MethodRoutine routine = DecryptRoutineFor(header.Method());
-  const int result = routine(crypt, target.File(), desktop);
-  const bool lengthDiffers = target.File().GetLength() != header.OriginalSize();
+  int result = 0;
+  bool damaged = false;  // a Strong crypt whose body failed its check
+  if (strongCrypt) {
+    const StrongDecryptEnd end = DecryptStrongCrypt(*strongCrypt, crypt, target.File(), desktop);
+    result = end == StrongDecryptEnd::Done ? 1 : 0;
+    damaged = end == StrongDecryptEnd::Damaged;
+  } else {
+    // The header check admits only methods 0 to 3, and each of them has a routine.
+    const MethodRoutine routine = DecryptRoutineFor(header.Method());
+    result = routine(crypt, target.File(), desktop);
+  }
+  const bool lengthDiffers = !strongCrypt && target.File().GetLength() != header.OriginalSize();
   if (lengthDiffers) {
     desktop.Message(
         "WARNING: Decrypted file length does not match the length of the original file"
@@ -100,7 +120,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   }
   if (result == 0) {
     target.Discard();
-    return Outcome::Cancelled;
+    return damaged ? Outcome::Failed : Outcome::Cancelled;
   }
   if (!RevealOutput(target, crypt.GetPermissions(), desktop)) return Outcome::Cancelled;
   crypt.Close();

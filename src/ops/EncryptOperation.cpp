@@ -4,6 +4,7 @@
 #include <string>
 
 #include "format/CryptHeader.h"
+#include "format/CryptMethod.h"
 #include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
@@ -12,6 +13,7 @@
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
+#include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
@@ -62,8 +64,10 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  const std::string signature = SignatureForNewCrypt(password->view());
-  password.reset();  // only the signature is needed from here on
+  const bool strongMethod = MethodNumberFromName(app.options.EncryptionMethod) == MethodStrong;
+  const std::string signature =
+      strongMethod ? std::string() : SignatureForNewCrypt(password->view());
+  if (!strongMethod) password.reset();  // only the signature is needed from here on
 
   CFile original;
   if (!original.Open(originalName, CFile::modeRead | CFile::shareExclusive)) {
@@ -75,15 +79,25 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   const FileIdentity encrypted = IdentityOf(original);
   // The header holds the length in 32 bits; a longer original would get a body cut short.
   const std::uint64_t originalLength = encrypted.length;
-  if (originalLength > std::numeric_limits<std::uint32_t>::max()) {
+  if (!strongMethod && originalLength > std::numeric_limits<std::uint32_t>::max()) {
     desktop.Message(
         "The file selected for encryption is too large (4 GB or more). Process aborted.",
         MessageIcon::Stop);
     return Outcome::Refused;
   }
-  const std::optional<std::string> header =
-      BuildCryptHeader(originalName, static_cast<std::uint32_t>(originalLength), signature,
-                       app.options.EncryptionMethod);
+  // A Strong crypt's key is derived before the crypt exists; its header is written with the
+  // body.
+  std::optional<StrongEncryption> strongEncryption;
+  std::optional<std::string> header;
+  if (strongMethod) {
+    strongEncryption = PrepareStrongEncryption(password->view(), original, originalName, desktop);
+    password.reset();
+    if (!strongEncryption) return Outcome::Failed;
+    header = std::string();
+  } else {
+    header = BuildCryptHeader(originalName, static_cast<std::uint32_t>(originalLength), signature,
+                              app.options.EncryptionMethod);
+  }
 
   // Checked before anything is written: the original itself by any name (it is locked), a
   // read-only or hidden file, a missing folder.
@@ -101,15 +115,22 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
     return Outcome::Failed;
   }
 
-  crypt.File().Write(header->data(), header->size());
-  const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
-  const int result = routine(original, crypt.File(), desktop);
+  int result = 0;
+  if (strongEncryption) {
+    result = EncryptStrongCrypt(*strongEncryption, original, crypt.File(), desktop);
+  } else {
+    crypt.File().Write(header->data(), header->size());
+    const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
+    result = routine(original, crypt.File(), desktop);
+  }
   bool cryptGivesBack = false;
   if (result != 0 && app.options.WipeandDeleteOriginalFile) {
     // Read back while the disk takes the crypt: the flush that reveals it then has less to wait
     // for.
     StartWriteback(crypt.File(), 0, crypt.File().GetLength());
-    cryptGivesBack = CryptGivesBackOriginal(crypt.File(), *header, original);
+    cryptGivesBack = strongEncryption
+                         ? StrongCryptGivesBackOriginal(crypt.File(), *strongEncryption, original)
+                         : CryptGivesBackOriginal(crypt.File(), *header, original);
   }
   if (result == 0) {
     crypt.Discard();
