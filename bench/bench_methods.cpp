@@ -70,6 +70,7 @@ class SilentDesktop : public Desktop {
   std::optional<std::string> AskStatisticsFile() override { return {}; }
   RestorePlace AskRecordedPlace(const std::string&) override { return RestorePlace::Cancel; }
   bool EditOptions(AppOptions&) override { return false; }
+  bool ConfirmReplace(const std::string&) override { return true; }
   void ShowStatistics(const StatisticsTexts&) override {}
   std::unique_ptr<ProgressMeter> NewProgressMeter() override {
     return std::make_unique<SilentMeter>();

@@ -46,10 +46,10 @@ _quorvane_cli() {
             ;;
         encrypt)
             flags='-o --output -m --method --wipe --no-wipe --hidden --no-hidden --crp --no-crp
-                   -y --yes --password-file --password-fd -q --quiet --help'
+                   -y --yes --force --password-file --password-fd -q --quiet --help'
             ;;
         decrypt)
-            flags='-o --output --keep --delete --to-recorded-path --password-file --password-fd -q --quiet
+            flags='-o --output --keep --delete --to-recorded-path --force --password-file --password-fd -q --quiet
                    --help'
             ;;
         check)

@@ -30,6 +30,8 @@ complete -c quorvane-cli -n $decrypt -l keep -d 'Keep the crypt after decryption
 complete -c quorvane-cli -n $decrypt -l delete -d 'Delete the crypt after decryption'
 complete -c quorvane-cli -n $decrypt -l to-recorded-path -d 'Restore to the absolute path the crypt records'
 
+complete -c quorvane-cli -n "__fish_seen_subcommand_from encrypt decrypt" -l force -d 'Replace an existing file'
+
 set -l password "__fish_seen_subcommand_from encrypt decrypt check"
 complete -c quorvane-cli -n $password -l password-file -r -F -d 'Read the password from the first line of FILE'
 complete -c quorvane-cli -n $password -l password-fd -x -d 'Read the password from the first line of descriptor N'

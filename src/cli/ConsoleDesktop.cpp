@@ -143,6 +143,13 @@ bool ConsoleDesktop::EditOptions(AppOptions&) {
   return false;  // Cancel: a profile that asks every time never blocks a script
 }
 
+bool ConsoleDesktop::ConfirmReplace(const std::string& existingName) {
+  if (m_settings.force) return true;
+  WriteErrorLine("quorvane-cli: " + OneLine(existingName) +
+                 " already exists; not replaced (--force replaces it)");
+  return false;
+}
+
 void ConsoleDesktop::ShowStatistics(const StatisticsTexts& texts) {
   if (m_settings.collectStatistics) {
     m_statistics.push_back(texts);

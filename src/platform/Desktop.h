@@ -23,6 +23,8 @@ enum class RestorePlace { Recorded, CryptFolder, Cancel };
 struct FileNames {
   std::string source;
   std::string target;
+  // The user chose the target in a save dialog that asked before replacing the file there.
+  bool replaceAgreed = false;
 };
 
 // The seven values of the statistics dialog, already formatted.
@@ -60,6 +62,9 @@ class Desktop {
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
+  // Before an output replaces the file under its name: "%1 already exists.\nDo you want to
+  // replace it?" with the question icon, Yes and No (the default); true for Yes.
+  virtual bool ConfirmReplace(const std::string& existingName) = 0;
   // The statistics dialog, modal.
   virtual void ShowStatistics(const StatisticsTexts& texts) = 0;
 
