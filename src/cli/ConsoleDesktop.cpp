@@ -142,13 +142,13 @@ bool ConsoleDesktop::EditOptions(AppOptions&) {
   return false;  // Cancel: a profile that asks every time never blocks a script
 }
 
-void ConsoleDesktop::ShowStatistics(const StatisticsTexts& texts) {
+void ConsoleDesktop::ShowStatistics(const CryptStatistics& statistics) {
   if (m_settings.collectStatistics) {
-    m_statistics.push_back(texts);
+    m_statistics.push_back(statistics);
     return;
   }
   if (m_statisticsShown++ > 0) WriteOutput("\n");
-  WriteOutput(StatisticsText(texts));
+  WriteOutput(StatisticsText(statistics));
   std::fflush(stdout);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/PasswordInput.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane {
 
@@ -34,7 +34,7 @@ class ConsoleDesktop : public Desktop {
   // above a terminal prompt when several files are handled.
   void SetCurrentFile(std::string fileName, bool announce);
   // The statistics shown so far, when collecting.
-  const std::vector<StatisticsTexts>& CollectedStatistics() const { return m_statistics; }
+  const std::vector<CryptStatistics>& CollectedStatistics() const { return m_statistics; }
 
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
@@ -45,7 +45,7 @@ class ConsoleDesktop : public Desktop {
   std::optional<std::string> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void ReportFileError(const CFileException& error) override;
@@ -66,7 +66,7 @@ class ConsoleDesktop : public Desktop {
   std::string m_strCurrentFile;
   bool m_bAnnounce = false;
   bool m_bAnnounced = false;
-  std::vector<StatisticsTexts> m_statistics;
+  std::vector<CryptStatistics> m_statistics;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;

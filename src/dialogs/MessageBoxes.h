@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/Desktop.h"
+#include "platform/Notices.h"
 
 class QWidget;
 

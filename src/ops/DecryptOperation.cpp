@@ -13,7 +13,7 @@
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {
@@ -78,7 +78,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     PartialOutput partialTarget(target, targetName);
     // The header check admits only methods 0 to 3, and each of them has a routine.
     const MethodRoutine routine = DecryptRoutineFor(header.Method());
-    result = routine(crypt, target, desktop);
+    result = routine(crypt, target, desktop, desktop);
     target.Flush();
     if (target.GetLength() != header.OriginalSize()) {
       desktop.Message(

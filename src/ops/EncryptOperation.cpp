@@ -12,7 +12,7 @@
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "platform/Secret.h"
 #include "services/WipeFile.h"
 
@@ -88,7 +88,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
     PartialOutput partialCrypt(crypt, cryptName);
     crypt.Write(header->data(), header->size());
     const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
-    result = routine(original, crypt, desktop);
+    result = routine(original, crypt, desktop, desktop);
     original.Close();
     crypt.Flush();
     crypt.Close();
@@ -103,7 +103,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   if (app.options.WipeandDeleteOriginalFile) {
     // The crypt is on the disk, its name too, before the only other copy is destroyed.
     CFile::SyncDirectoryOf(cryptName);
-    WipeFile(originalName, desktop);
+    WipeFile(originalName, desktop, desktop);
     CFile::Remove(FileBehindName(originalName));
   }
   if (app.options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);

@@ -1,6 +1,6 @@
 #include "ops/Commands.h"
 #include "ops/PendingNameGuard.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {

@@ -2,7 +2,7 @@
 
 #include "ops/Commands.h"
 #include "platform/CFileException.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace quorvane {
@@ -29,6 +30,14 @@ class WipeMeter {
   virtual void SetPassLabel(const std::string& text) = 0;
   // Removes the meter from the screen.
   virtual void Close() = 0;
+};
+
+// Where the file routines get their meters from: each call puts up a new one.
+class Meters {
+ public:
+  virtual ~Meters() = default;
+  virtual std::unique_ptr<ProgressMeter> NewProgressMeter() = 0;
+  virtual std::unique_ptr<WipeMeter> NewWipeMeter() = 0;
 };
 
 }  // namespace quorvane

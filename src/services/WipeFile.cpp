@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "platform/Notices.h"
+#include "platform/ProgressMeter.h"
 
 namespace quorvane {
 
@@ -28,19 +29,19 @@ class MeterCloser {
 
 }  // namespace
 
-void WipeFile(std::string fileName, Desktop& desktop) {
+void WipeFile(std::string fileName, Notices& notices, Meters& meters) {
   static const std::array<char, kWipeBlock> zeros{};
 
   CFile file;
   if (!file.Open(fileName, CFile::modeWrite | CFile::shareExclusive)) {
-    desktop.Message("Unable to open original file to wipe.", MessageIcon::Stop);
+    notices.Message("Unable to open original file to wipe.", MessageIcon::Stop);
     return;
   }
   // The whole length, read once: every pass overwrites exactly these bytes, so the file keeps
   // its length (64 bits, so a file past 4 GiB is wiped to its end too).
   const std::uint64_t length = file.GetLength();
 
-  const std::unique_ptr<WipeMeter> meter = desktop.NewWipeMeter();
+  const std::unique_ptr<WipeMeter> meter = meters.NewWipeMeter();
   meter->Begin();
   const MeterCloser closer(*meter);
   for (int pass = 1; pass <= kPasses; ++pass) {

@@ -38,7 +38,7 @@ TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
     CFile::SetWriteFaultForTesting(3 * length);
 
     ScriptedDesktop desktop;
-    WipeFile(name, desktop);
+    WipeFile(name, desktop, desktop);
 
     EXPECT_EQ(desktop.Record(), kWipeRecord) << "length " << length;
     const std::string after = ReadFileBytes(dir / "link");
@@ -54,7 +54,7 @@ TEST_F(WipeFileTest, AShortWipeIsCaughtByTheByteCount) {
   WriteFileBytes(dir / "a", Pattern(16385));
   CFile::SetWriteFaultForTesting(3 * 16385 - 1);
   ScriptedDesktop desktop;
-  EXPECT_THROW(WipeFile(dir / "a", desktop), CFileException);
+  EXPECT_THROW(WipeFile(dir / "a", desktop, desktop), CFileException);
 }
 
 TEST_F(WipeFileTest, AnUnopenableFileGivesTheMessageAndNoMeter) {
@@ -69,7 +69,7 @@ TEST_F(WipeFileTest, AnUnopenableFileGivesTheMessageAndNoMeter) {
   for (const std::string& name :
        {dir / "readonly", dir / "locked", dir / "missing", dir / "folder"}) {
     ScriptedDesktop desktop;
-    WipeFile(name, desktop);
+    WipeFile(name, desktop, desktop);
     EXPECT_EQ(desktop.Record(), std::vector<std::string>{MessageLine(
                                     "Unable to open original file to wipe.", MessageIcon::Stop)})
         << name;
@@ -86,7 +86,7 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
   CFile::SetWriteFaultForTesting(50000, 5 /* EIO */);  // in the second pass
   ScriptedDesktop desktop;
   try {
-    WipeFile(name, desktop);
+    WipeFile(name, desktop, desktop);
     ADD_FAILURE() << "the write fault did not reach the caller";
   } catch (const CFileException& e) {
     EXPECT_EQ(e.cause(), CFileException::hardIO);

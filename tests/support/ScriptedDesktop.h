@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane::test {
 
@@ -24,6 +24,7 @@ namespace quorvane::test {
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
+//     (the values as the statistics dialog shows them)
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
 //   "wipe meter" / "wipe bar 33" / "wipe label Pass 2" / "wipe closed"
 //   "file error: <text>"
@@ -68,7 +69,7 @@ class ScriptedDesktop : public Desktop {
   std::optional<std::string> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void RestoreMainWindow() override;

@@ -5,14 +5,12 @@
 #include <string>
 
 #include "platform/CFileException.h"
+#include "platform/Notices.h"
 #include "platform/ProgressMeter.h"
+#include "services/CryptStatistics.h"
 #include "settings/AppOptions.h"
 
 namespace quorvane {
-
-// The kind of a message: stop for a failure, exclamation for a refusal or warning, information
-// for a completion or an acknowledged cancel.
-enum class MessageIcon { Stop, Exclamation, Information };
 
 // The two names a names dialog gives back on OK.
 struct FileNames {
@@ -20,28 +18,11 @@ struct FileNames {
   std::string target;
 };
 
-// The seven values of the statistics dialog, already formatted.
-struct StatisticsTexts {
-  std::string cryptName;
-  std::string cryptSize;
-  std::string originalName;
-  std::string originalSize;
-  std::string method;
-  std::string headerSize;
-  std::string version;
-};
-
-// Everything the operations need from a person. The Qt desktop, the console desktop and the
-// scripted desktop of the tests implement it. Names and passwords are byte strings.
-class Desktop {
+// Everything the operations need from a person: the notices and meters the file routines use,
+// and the dialogs of the commands. The Qt desktop, the console desktop and the scripted desktop
+// of the tests implement it. Names and passwords are byte strings.
+class Desktop : public Notices, public Meters {
  public:
-  virtual ~Desktop() = default;
-
-  // A message box with the OK button only.
-  virtual void Message(const std::string& text, MessageIcon icon) = 0;
-  // The Trashed warning: the text with the exclamation icon, OK (default) and Cancel; true for OK.
-  virtual bool ConfirmTrashed(const std::string& warning) = 0;
-
   // The encryption names dialog; a non-empty lockedSource is preset and cannot be changed.
   virtual std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) = 0;
   // The decryption names dialog; without allowNewName the target field is locked.
@@ -54,11 +35,8 @@ class Desktop {
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
-  // The statistics dialog, modal.
-  virtual void ShowStatistics(const StatisticsTexts& texts) = 0;
-
-  virtual std::unique_ptr<ProgressMeter> NewProgressMeter() = 0;
-  virtual std::unique_ptr<WipeMeter> NewWipeMeter() = 0;
+  // The statistics of a crypt, shown modally; each desktop formats them its own way.
+  virtual void ShowStatistics(const CryptStatistics& statistics) = 0;
 
   // Brings the main window back to its normal state before a dropped file is handled.
   virtual void RestoreMainWindow() {}
