@@ -9,9 +9,9 @@
 
 #include "cli/ConsoleMeters.h"
 #include "cli/ConsoleText.h"
-#include "cli/CryptNames.h"
 #include "cli/Listings.h"
 #include "cli/Terminal.h"
+#include "format/CryptName.h"
 #include "format/PasswordBytes.h"
 
 namespace quorvane {

@@ -43,12 +43,4 @@ std::string AbsoluteName(const std::string& name) {
   return result.empty() ? "/" : result;
 }
 
-std::string DefaultCryptName(const std::string& source) {
-  const std::size_t slash = source.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = source.rfind('.');
-  if (dot != std::string::npos && dot > base) return source.substr(0, dot) + ".crp";
-  return source + ".crp";
-}
-
 }  // namespace quorvane

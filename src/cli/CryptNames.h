@@ -10,9 +10,4 @@ namespace quorvane {
 // empty name is returned unchanged.
 std::string AbsoluteName(const std::string& name);
 
-// The crypt name the CLI proposes: the last extension of the file's name replaced by ".crp",
-// or ".crp" appended when the name has none. A leading dot (".profile") starts no extension,
-// and a dot in a folder name is not an extension.
-std::string DefaultCryptName(const std::string& source);
-
 }  // namespace quorvane

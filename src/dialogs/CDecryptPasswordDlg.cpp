@@ -22,8 +22,9 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
 
   m_passwordEdit->setEchoMode(QLineEdit::Password);
   PutText(m_passwordEdit, QString(), kPasswordLimit);
+  // OK stays the default, so Return in the field presses it; typing lands in the field.
   ok->setDefault(true);
-  ok->setFocus(Qt::OtherFocusReason);
+  m_passwordEdit->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CDecryptPasswordDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CDecryptPasswordDlg::reject);
 }

@@ -29,8 +29,9 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
     edit->setEchoMode(QLineEdit::Password);
     PutText(edit, QString(), kPasswordLimit);
   }
+  // OK stays the default, so Return in either field presses it; typing lands in the password.
   ok->setDefault(true);
-  ok->setFocus(Qt::OtherFocusReason);
+  m_passwordEdit->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CEncryptPasswordDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CEncryptPasswordDlg::reject);
 }

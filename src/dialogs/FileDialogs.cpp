@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "format/CryptName.h"
+
 namespace quorvane {
 namespace {
 
@@ -56,7 +58,7 @@ QStringList CryptFilesFilters() {
 
 std::string InitialCryptName(const std::string& source) {
   if (source.empty()) return {};
-  return source.substr(0, source.find('.')) + ".crp";
+  return DefaultCryptName(source);
 }
 
 }  // namespace quorvane

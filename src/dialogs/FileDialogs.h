@@ -40,9 +40,8 @@ FileDialogs& PlatformFileDialogs();
 QStringList AllFilesFilters();
 QStringList CryptFilesFilters();
 
-// The initial name the encryption dialog offers for the crypt: none for an empty source, the
-// source followed by ".crp" when it holds no ".", else the part before its first "." (anywhere
-// in the path) followed by ".crp".
+// The initial name the encryption dialog offers for the crypt: none for an empty source, else
+// the source's default crypt name (the extension of its file name replaced by ".crp").
 std::string InitialCryptName(const std::string& source);
 
 }  // namespace quorvane

@@ -104,6 +104,12 @@ std::string CryptHeader::SignatureSlice(std::size_t count) const {
   return ClampedSlice(m_bytes, kCryptFixedPart, static_cast<std::int64_t>(count));
 }
 
+std::string CryptHeader::StoredSignature() const {
+  const std::int64_t length = std::int64_t{NameOffset()} - std::int64_t{kCryptFixedPart};
+  if (length <= 0) return {};
+  return ClampedSlice(m_bytes, kCryptFixedPart, length);
+}
+
 char CryptHeader::VersionDigit() const {
   return static_cast<char>(m_firstBytes[2]);
 }

@@ -48,7 +48,10 @@ class CryptHeader {
   int NameOffset() const;              // offset 16, signed 8-bit
   std::string OriginalName() const;    // from the name offset to the end of the header
   std::string SignatureSlice(std::size_t count) const;  // from offset 17
-  char VersionDigit() const;                            // offset 2
+  // The stored signature: offset 17 up to the name offset, clamped to the bytes read; empty
+  // when the name offset lies before 17.
+  std::string StoredSignature() const;
+  char VersionDigit() const;  // offset 2
 
   const std::array<unsigned char, kCryptFirstBytes>& FirstBytes() const noexcept {
     return m_firstBytes;

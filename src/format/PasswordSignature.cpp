@@ -66,7 +66,11 @@ std::string MakePasswordSignature(std::string_view password) {
 
 bool SignatureMatches(const CryptHeader& header, std::string_view signature) {
   if (signature.empty()) return false;
-  return header.SignatureSlice(signature.size()) == signature;
+  const std::string stored = header.StoredSignature();
+  // The name offset may claim more than the header holds: the clamped slice is then shorter.
+  return stored.size() == signature.size() &&
+         header.NameOffset() == static_cast<int>(kCryptFixedPart + signature.size()) &&
+         stored == signature;
 }
 
 }  // namespace quorvane

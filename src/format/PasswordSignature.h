@@ -12,8 +12,11 @@ namespace quorvane {
 // empty password.
 std::string MakePasswordSignature(std::string_view password);
 
-// True when the header's bytes from offset 17, as many as the signature has, equal it. An
-// empty signature (an empty password) never matches.
+// True when the header's stored signature -- offset 17 up to the name offset -- has exactly the
+// given signature's length and bytes. A crypt of the original layout always has its name offset
+// at 17 plus its signature's length. Comparing only as many bytes as the given signature has
+// would let a one-byte password open any crypt whose first stored byte it equals. An empty
+// signature (an empty password) never matches.
 bool SignatureMatches(const CryptHeader& header, std::string_view signature);
 
 }  // namespace quorvane

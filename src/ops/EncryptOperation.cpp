@@ -4,9 +4,9 @@
 #include <string>
 
 #include "format/CryptHeader.h"
+#include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
-#include "ops/CrpExtension.h"
 #include "ops/LinkedName.h"
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"

@@ -17,22 +17,6 @@
 namespace quorvane::test {
 namespace {
 
-TEST(CryptNames, DefaultCryptNameReplacesTheLastExtensionOfTheFileName) {
-  const struct {
-    const char* source;
-    const char* crypt;
-  } cases[] = {
-      {"/d/report.txt", "/d/report.crp"},
-      {"/d/notes", "/d/notes.crp"},
-      {"/d/archive.tar.gz", "/d/archive.tar.crp"},
-      {"/d/a.crp", "/d/a.crp"},
-      {"/d/.profile", "/d/.profile.crp"},
-      {"/my.dir/report", "/my.dir/report.crp"},
-      {"report.", "report.crp"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DefaultCryptName(c.source), c.crypt) << c.source;
-}
-
 TEST(CryptNames, AbsoluteNameResolvesAgainstTheCurrentFolder) {
   TempDir dir;
   char previous[4096];

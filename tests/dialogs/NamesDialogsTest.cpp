@@ -117,9 +117,9 @@ TEST_F(NamesDialogs, TargetBrowseOffersANameMadeFromTheSource) {
   };
   const Case cases[] = {
       {"/data/report.txt", "/data/report.crp"},
-      {"/my.files/report.txt", "/my.crp"},
+      {"/my.files/report.txt", "/my.files/report.crp"},
       {"/data/report", "/data/report.crp"},
-      {"/data/archive.tar.gz", "/data/archive.crp"},
+      {"/data/archive.tar.gz", "/data/archive.tar.crp"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -169,7 +169,7 @@ TEST_F(NamesDialogs, TheOfferFollowsTheSourceOnlyOnceItIsTakenIn) {
   EXPECT_EQ(source.title, "Select File To Be Encrypted");
   EXPECT_EQ(source.filters, QStringList({"All Files (*)"}));
   EXPECT_EQ(source.initialName, "");
-  EXPECT_EQ(files.Requests()[2].initialName, "/chosen/plan.crp");
+  EXPECT_EQ(files.Requests()[2].initialName, "/chosen/plan.v2.crp");
   // The Browse took both fields in: the members follow them even though the dialog was
   // cancelled afterwards.
   EXPECT_EQ(dialog.m_strSource, "/chosen/plan.v2.odt");

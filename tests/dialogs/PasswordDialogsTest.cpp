@@ -15,7 +15,7 @@ const QString kDecryptTitle = QStringLiteral("Enter Decryption Password");
 
 using PasswordDialogs = GuiTest;
 
-TEST_F(PasswordDialogs, OpenEmptyMaskedAndLimitedWithTheFocusOnOk) {
+TEST_F(PasswordDialogs, OpenEmptyMaskedAndLimitedWithTheCaretInThePasswordAndOkAsDefault) {
   CEncryptPasswordDlg encrypt;
   CDecryptPasswordDlg decrypt;
   struct Case {
@@ -28,7 +28,7 @@ TEST_F(PasswordDialogs, OpenEmptyMaskedAndLimitedWithTheFocusOnOk) {
     SCOPED_TRACE(c.title.toStdString());
     c.dialog->show();
     EXPECT_EQ(c.dialog->windowTitle(), c.title);
-    EXPECT_EQ(c.dialog->focusWidget(), Child<QWidget>(c.dialog, "IDOK"));
+    EXPECT_EQ(c.dialog->focusWidget(), Child<QWidget>(c.dialog, c.tabs[2].c_str()));
     EXPECT_TRUE(Child<QPushButton>(c.dialog, "IDOK")->isDefault());
     EXPECT_EQ(TabChain(Child<QWidget>(c.dialog, "IDOK")), c.tabs);
     for (std::size_t i = 2; i < c.tabs.size(); ++i) {
@@ -108,6 +108,38 @@ TEST_F(PasswordDialogs, EnterAtOpeningPressesOk) {
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(script.Messages(), std::vector<std::string>{"warning: You Must Type A Password."});
   EXPECT_EQ(dialog.m_strPassword, "abc");
+}
+
+// A person types at once, wherever the caret is, moves on with Tab and ends with Return.
+TEST_F(PasswordDialogs, APasswordTypedAtOnceLandsInTheFieldAndReturnSubmits) {
+  const auto typeAtCaret = [](QWidget* w, const QString& text) {
+    ASSERT_NE(w->focusWidget(), nullptr);
+    QTest::keyClicks(w->focusWidget(), text);
+  };
+  CEncryptPasswordDlg encrypt;
+  ModalScript encryptScript;
+  encryptScript.Dialog(kEncryptTitle, [&](QWidget* w) {
+    typeAtCaret(w, "abc");
+    PressKey(w->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget()->objectName(), "edit1016");
+    typeAtCaret(w, "abc");
+    PressKey(w->focusWidget(), Qt::Key_Return);
+  });
+  encryptScript.Start();
+  EXPECT_EQ(encrypt.exec(), QDialog::Accepted);
+  EXPECT_TRUE(encryptScript.Messages().empty());
+  EXPECT_EQ(encrypt.m_strPassword, "abc");
+  EXPECT_EQ(encrypt.m_strConfirm, "abc");
+
+  CDecryptPasswordDlg decrypt;
+  ModalScript decryptScript;
+  decryptScript.Dialog(kDecryptTitle, [&](QWidget* w) {
+    typeAtCaret(w, "xyz");
+    PressKey(w->focusWidget(), Qt::Key_Return);
+  });
+  decryptScript.Start();
+  EXPECT_EQ(decrypt.exec(), QDialog::Accepted);
+  EXPECT_EQ(decrypt.m_strPassword, "xyz");
 }
 
 TEST_F(PasswordDialogs, DecryptionAcceptsAnythingAsTyped) {

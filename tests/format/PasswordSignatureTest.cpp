@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "format/CryptHeader.h"
@@ -72,19 +74,68 @@ TEST(MakePasswordSignature, EmptyPasswordHasNoSignature) {
   EXPECT_EQ(MakePasswordSignature(""), "");
 }
 
-TEST(SignatureMatches, ComparesOverTheTypedSignaturesLength) {
-  const CryptHeader header = CryptHeader::FromBytes(
-      *BuildCryptHeader("/tmp/n.txt", 1, MakePasswordSignature("abc"), "Secure"));
-  EXPECT_TRUE(SignatureMatches(header, MakePasswordSignature("abc")));
-  EXPECT_FALSE(SignatureMatches(header, MakePasswordSignature("abd")));
-  EXPECT_FALSE(SignatureMatches(header, MakePasswordSignature("ab")));
-  // "\x10" has the one-byte signature 0x01, the first byte of the stored one: accepted.
-  EXPECT_TRUE(SignatureMatches(header, MakePasswordSignature("\x10")));
-  // A longer typed signature runs into the name and is refused.
-  EXPECT_FALSE(SignatureMatches(header, MakePasswordSignature("abcd")));
-  // An empty password never matches, though its empty signature equals an empty slice.
-  EXPECT_FALSE(SignatureMatches(header, MakePasswordSignature("")));
+// A header laid out byte by byte: fixed part, the name offset byte as given, stored bytes, name.
+CryptHeader LaidOut(const std::string& stored, int nameOffset, const std::string& name = "/n") {
+  char fixed[18];
+  std::snprintf(fixed, sizeof fixed, "AX1\x02%08x%04zx", 1u, 17 + stored.size() + name.size());
+  return CryptHeader::FromBytes(std::string(fixed, 16) + static_cast<char>(nameOffset) + stored +
+                                name);
+}
+
+TEST(SignatureMatches, TheWholeStoredSignatureMustMatch) {
+  const std::string abc = MakePasswordSignature("abc");  // 01 16 11
+  const struct {
+    const char* what;
+    CryptHeader header;
+    std::string typed;
+    bool accepted;
+  } cases[] = {
+      {"its own password", LaidOut(abc, 20), "abc", true},
+      {"another password", LaidOut(abc, 20), "abd", false},
+      {"a shorter signature", LaidOut(abc, 20), "ab", false},
+      // "\x10" signs as 01, the stored signature's first byte: a prefix is not enough.
+      {"a one-byte prefix", LaidOut(abc, 20), "\x10", false},
+      {"a longer signature that runs into the name", LaidOut(abc, 20, "\x11\x22"), "abcd", false},
+      // The name offset says what the signature is: here the one byte 01.
+      {"a name offset inside the bytes: the longer password", LaidOut(abc, 18), "abc", false},
+      {"a name offset inside the bytes: the one it stores", LaidOut(abc, 18), "\x10", true},
+      {"a name offset pointing past the header", LaidOut(abc, 120), "abc", false},
+      {"a name offset before the signature", LaidOut(abc, 10), "abc", false},
+      {"a negative name offset", LaidOut(abc, -3), "abc", false},
+      {"an empty password", LaidOut(abc, 20), "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SignatureMatches(c.header, MakePasswordSignature(c.typed)), c.accepted) << c.what;
+  }
   EXPECT_FALSE(SignatureMatches(CryptHeader{}, ""));
+}
+
+// Patching byte 17 to the signature of a one-character password must not open a crypt.
+TEST(SignatureMatches, PatchedFirstByteOpensNothing) {
+  std::string bytes =
+      *BuildCryptHeader("/home/u/banana.txt", 5, MakePasswordSignature("banana"), "Quick");
+  bytes[17] = MakePasswordSignature("a")[0];  // 0x16
+  const CryptHeader patched = CryptHeader::FromBytes(bytes);
+  EXPECT_FALSE(SignatureMatches(patched, MakePasswordSignature("a")));
+  EXPECT_FALSE(SignatureMatches(patched, MakePasswordSignature("banana")));
+}
+
+// Every one-byte password against headers made for longer passwords, and each header still
+// opening with its own password.
+TEST(SignatureMatches, NoOneBytePasswordOpensALongerPasswordsHeader) {
+  std::mt19937 random(12);
+  for (int round = 0; round < 40; ++round) {
+    std::string password(2 + random() % 31, ' ');
+    for (char& c : password) c = static_cast<char>(1 + random() % 255);
+    const CryptHeader header = CryptHeader::FromBytes(
+        *BuildCryptHeader("/tmp/x.bin", 9, MakePasswordSignature(password), "Secure"));
+    ASSERT_TRUE(SignatureMatches(header, MakePasswordSignature(password)));
+    for (int byte = 1; byte < 256; ++byte) {
+      EXPECT_FALSE(
+          SignatureMatches(header, MakePasswordSignature(std::string(1, static_cast<char>(byte)))))
+          << "round " << round << ", byte " << byte;
+    }
+  }
 }
 
 TEST(SignatureMatches, RefusesWhenTheHeaderEndsBeforeTheSignature) {

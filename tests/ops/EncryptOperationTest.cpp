@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,10 +51,9 @@ TEST_F(EncryptOperation, DefaultRunWritesHeaderAndBodyAndShowsEachStepInOrder) {
 }
 
 TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt) {
-  ASSERT_EQ(dir.path().find('.'), std::string::npos) << "the .CRP rule would cut the folder";
   const std::string original = Path("report.doc");
   const std::string secondLink = Path("report-link");
-  const std::string crypt = Path("report.CRP");
+  const std::string crypt = Path("report.old.CRP");
   const std::string content = SampleBytes(20000);
   WriteFileBytes(original, content);
   ASSERT_EQ(link(original.c_str(), secondLink.c_str()), 0);
@@ -93,6 +93,30 @@ TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt
   desktop.AnswerEncryptNames(std::nullopt);
   EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Cancelled);
   EXPECT_EQ(desktop.Record(), (Lines{"options", "encrypt names"}));
+}
+
+// Two files of a folder whose name holds a dot each keep their own crypt, inside that folder;
+// with the originals wiped, a shared crypt name would have lost the first file.
+TEST_F(EncryptOperation, ForcedCrpExtensionGivesEachFileOfADottedFolderItsOwnCrypt) {
+  ASSERT_EQ(mkdir(Path("my.dir").c_str(), 0700), 0);
+  app.options.ForceCryptToHaveCRPExtention = 1;
+  app.options.WipeandDeleteOriginalFile = 1;
+  app.options.AlwaysShowStats = 0;
+  for (const std::string name : {"a", "b"}) {
+    const std::string original = Path("my.dir/" + name + ".txt");
+    WriteFileBytes(original, "file " + name);
+    desktop.AnswerEncryptNames(FileNames{original, Path("my.dir/" + name + ".crp")});
+    desktop.AnswerEncryptPassword("pw");
+    EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Completed) << name;
+    EXPECT_FALSE(FileExists(original));
+  }
+
+  EXPECT_FALSE(FileExists(Path("my.CRP")));
+  for (const std::string name : {"a", "b"}) {
+    EXPECT_EQ(DecryptInto(Path("my.dir/" + name + ".CRP"), Path(name + ".restored"), "pw"),
+              Outcome::Completed);
+    EXPECT_EQ(ReadFileBytes(Path(name + ".restored")), "file " + name);
+  }
 }
 
 TEST_F(EncryptOperation, UnknownMethodNameWritesMethodZeroWithAQuickBody) {
