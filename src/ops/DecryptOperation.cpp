@@ -7,13 +7,13 @@
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
+#include "ops/Desktop.h"
 #include "ops/HeaderSoundness.h"
 #include "ops/LinkedName.h"
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {

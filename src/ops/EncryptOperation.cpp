@@ -7,12 +7,12 @@
 #include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
+#include "ops/Desktop.h"
 #include "ops/LinkedName.h"
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "ops/Desktop.h"
 #include "platform/Secret.h"
 #include "services/WipeFile.h"
 

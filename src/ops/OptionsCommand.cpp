@@ -1,6 +1,6 @@
 #include "ops/Commands.h"
-#include "ops/PendingNameGuard.h"
 #include "ops/Desktop.h"
+#include "ops/PendingNameGuard.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {

@@ -1,8 +1,8 @@
 #include <new>
 
 #include "ops/Commands.h"
-#include "platform/CFileException.h"
 #include "ops/Desktop.h"
+#include "platform/CFileException.h"
 
 namespace quorvane {
 

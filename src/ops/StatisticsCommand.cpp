@@ -2,8 +2,8 @@
 #include <string>
 
 #include "ops/Commands.h"
-#include "ops/PendingNameGuard.h"
 #include "ops/Desktop.h"
+#include "ops/PendingNameGuard.h"
 #include "services/CryptStatistics.h"
 
 namespace quorvane {

@@ -1,4 +1,4 @@
 #pragma once
 #include <string>
-#include "platform/Other.h"
 #include "ops/Desktop.h"
+#include "platform/Other.h"
