@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -171,6 +172,22 @@ void CMainFrame::UpdateIndicators() {
   const std::optional<LockKeys> keys = QueryLockKeys();
   const bool lit[] = {keys && keys->capsLock, keys && keys->numLock, keys && keys->scrollLock};
   for (int i = 0; i < 3; ++i) m_indicators[i]->setEnabled(lit[i]);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_isBusy && m_isBusy()) {
+    // A run is never thrown away by closing the window: Cancel on the meter stops it.
+    m_closeAsked = true;
+    event->ignore();
+    statusBar()->showMessage(QStringLiteral("Quorvane closes when the operation is over."));
+    return;
+  }
+  m_closeAsked = false;
+  QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::CloseIfAsked() {
+  if (m_closeAsked && !(m_isBusy && m_isBusy())) close();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -40,6 +40,13 @@ class CMainFrame : public QMainWindow {
   // Drops are taken only once start-up has ended.
   void DragAcceptFiles(bool accept) { setAcceptDrops(accept); }
 
+  // Tells whether an operation is running. Closing the window then (the close box, Exit) only
+  // asks for the close: the operation finishes with its meter over the window, and the owner
+  // calls CloseIfAsked() when it is over.
+  void SetBusyCheck(std::function<bool()> busy) { m_isBusy = std::move(busy); }
+  bool CloseAsked() const { return m_closeAsked; }
+  void CloseIfAsked();
+
   // Shows the user guide (F1).
   void OnHelp();
   // Reads the lock keys again and lights or greys their panes.
@@ -49,6 +56,7 @@ class CMainFrame : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QAction* MakeAction(int commandId, const QString& text);
@@ -65,6 +73,8 @@ class CMainFrame : public QMainWindow {
   QLabel* m_indicators[3] = {};
   QTimer* m_indicatorTimer = nullptr;
   QPointer<HelpWindow> m_helpWindow;
+  std::function<bool()> m_isBusy;
+  bool m_closeAsked = false;
 };
 
 }  // namespace quorvane

@@ -1,13 +1,31 @@
 #include "dialogs/CWipeDlg.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <QWindow>
 
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
+namespace {
+
+// How long Begin waits at most for the window system to show the new meter.
+constexpr int kExposeWaitMilliseconds = 1000;
+
+// Lets the window system draw: paint, expose and timer events run, user input waits until the
+// wipe is over, so nothing can be clicked while it runs. Two rounds: the first paints, the
+// second sends what it painted to the display.
+void LetTheWindowSystemPaint() {
+  for (int round = 0; round < 2; ++round)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
 
 CWipeDlg::CWipeDlg(QWidget* mainWindow)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
@@ -24,22 +42,38 @@ CWipeDlg::CWipeDlg(QWidget* mainWindow)
 void CWipeDlg::Begin() {
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
+  m_pass->setText(QStringLiteral("Pass 1"));
+  // The events the meter lets run must not start another command over the file being wiped.
+  if (m_mainWindow) {
+    m_mainAcceptedDrops = m_mainWindow->acceptDrops();
+    m_mainWindow->setAcceptDrops(false);
+  }
   ShowMeter(this, m_mainWindow);
-  SetPassLabel("Pass 1");
+  // A window is drawn only once the window system has shown it (its expose event), which
+  // comes some time after show(); the first pass must not start before that.
+  QElapsedTimer waited;
+  waited.start();
+  while (windowHandle() && !windowHandle()->isExposed() &&
+         waited.elapsed() < kExposeWaitMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(2);
+  }
+  LetTheWindowSystemPaint();
 }
 
 void CWipeDlg::SetBar(int position) {
   m_bar->setValue(position);
-  repaint();
+  LetTheWindowSystemPaint();
 }
 
 void CWipeDlg::SetPassLabel(const std::string& text) {
   m_pass->setText(DisplayText(text));
-  repaint();
+  LetTheWindowSystemPaint();
 }
 
 void CWipeDlg::Close() {
   hide();
+  if (m_mainWindow) m_mainWindow->setAcceptDrops(m_mainAcceptedDrops);
 }
 
 }  // namespace quorvane

@@ -11,8 +11,9 @@ class QProgressBar;
 
 namespace quorvane {
 
-// "Wiping Original File": the meter of the wipe, with a pass label and a bar and no button. It
-// runs no events; every change is painted at once.
+// "Wiping Original File": the meter of the wipe, with a pass label and a bar and no button.
+// Before the first pass and after each one it lets the window system paint (and only that: user
+// input waits until the wipe is over, and the main window takes no drops meanwhile).
 class CWipeDlg : public QDialog, public WipeMeter {
   Q_OBJECT
 
@@ -30,6 +31,7 @@ class CWipeDlg : public QDialog, public WipeMeter {
 
  private:
   QPointer<QWidget> m_mainWindow;
+  bool m_mainAcceptedDrops = false;
   QProgressBar* m_bar;
   QLabel* m_pass;
 };

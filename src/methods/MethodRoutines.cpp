@@ -87,4 +87,18 @@ MethodRoutine DecryptRoutineFor(int methodByte) {
   }
 }
 
+BlockTransformFunction DecryptTransformFor(int methodByte) {
+  switch (methodByte) {
+    case 0:
+    case 1:
+      return SwapNibbles;
+    case 2:
+      return SecureUnscramble;
+    case 3:
+      return MaximumUnscramble;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace quorvane

@@ -29,4 +29,10 @@ MethodRoutine EncryptRoutineFor(int methodByte);
 // Decryption: 0 and 1 Quick, 2 Secure, 3 Maximum; nullptr for anything else.
 MethodRoutine DecryptRoutineFor(int methodByte);
 
+// The transform the decryption routine of a method byte applies to each block of the body, in
+// place, one block of kCryptBlockSize bytes (or the shorter last one) per call; nullptr where
+// DecryptRoutineFor has no routine.
+using BlockTransformFunction = void (*)(unsigned char* buffer, std::size_t count);
+BlockTransformFunction DecryptTransformFor(int methodByte);
+
 }  // namespace quorvane

@@ -21,7 +21,7 @@ namespace quorvane {
 Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   PendingNameGuard clearPending(app);
   // Taken now: a run nested in this one (a drop while the meter runs) may change it.
-  const std::string pendingName = app.m_strPendingFile;
+  const std::string pendingName = clearPending.Take();
 
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop);
 

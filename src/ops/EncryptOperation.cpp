@@ -9,12 +9,13 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "ops/LinkedName.h"
+#include "ops/OriginalWipe.h"
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/Secret.h"
-#include "services/WipeFile.h"
 
 namespace quorvane {
 
@@ -35,7 +36,7 @@ void MarkHidden(const std::string& fileName) {
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   PendingNameGuard clearPending(app);
   // Taken now: a run nested in this one (a drop while the meter runs) may change it.
-  const std::string pendingName = app.m_strPendingFile;
+  const std::string pendingName = clearPending.Take();
 
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop);
 
@@ -63,8 +64,10 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
                     MessageIcon::Stop);
     return Outcome::Failed;
   }
+  // What the wipe checks against: only the file that was read is ever wiped.
+  const FileIdentity encrypted = IdentityOf(original);
   // The header holds the length in 32 bits; a longer original would get a body cut short.
-  const std::uint64_t originalLength = original.GetLength();
+  const std::uint64_t originalLength = encrypted.length;
   if (originalLength > std::numeric_limits<std::uint32_t>::max()) {
     desktop.Message(
         "The file selected for encryption is too large (4 GB or more). Process aborted.",
@@ -89,7 +92,6 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
     crypt.Write(header->data(), header->size());
     const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
     result = routine(original, crypt, desktop, desktop);
-    original.Close();
     crypt.Flush();
     crypt.Close();
     partialCrypt.Keep();
@@ -103,9 +105,11 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   if (app.options.WipeandDeleteOriginalFile) {
     // The crypt is on the disk, its name too, before the only other copy is destroyed.
     CFile::SyncDirectoryOf(cryptName);
-    WipeFile(originalName, desktop, desktop);
-    CFile::Remove(FileBehindName(originalName));
+    if (!WipeAndDeleteOriginal(original, encrypted, cryptName, *header, desktop)) {
+      return Outcome::Refused;
+    }
   }
+  original.Close();
   if (app.options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
   if (app.options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
 

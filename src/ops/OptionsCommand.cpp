@@ -1,6 +1,7 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "ops/PendingNameGuard.h"
+#include "platform/CFileException.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {
@@ -11,7 +12,15 @@ Outcome OnFileOptions(AppState& app, Desktop& desktop) {
   if (!desktop.EditOptions(edited)) return Outcome::Cancelled;
   app.options = edited;
   // All eight, even when nothing changed.
-  if (app.profile) app.profile->Save(app.options);
+  if (!app.profile) return Outcome::Completed;
+  if (const int error = app.profile->Save(app.options); error != 0) {
+    // The profile stays as it was; the new options hold for this run.
+    const CFileException cause(CFileException::CauseFromErrno(error), app.profile->path(), error);
+    desktop.Message("The options were not saved. " + cause.text() +
+                        " The new options apply until the program ends.",
+                    MessageIcon::Exclamation);
+    return Outcome::Failed;
+  }
   return Outcome::Completed;
 }
 

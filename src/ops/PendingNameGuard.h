@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "ops/AppState.h"
 
 namespace quorvane {
@@ -10,6 +13,11 @@ class PendingNameGuard {
  public:
   explicit PendingNameGuard(AppState& app) noexcept : m_app(app) {}
   ~PendingNameGuard() { m_app.m_strPendingFile.clear(); }
+
+  // The pending name, taken over by the command and cleared at once: a command started while
+  // this one runs (Encrypt from the menu while the meter pumps events) must not be offered the
+  // file this one holds.
+  std::string Take() { return std::exchange(m_app.m_strPendingFile, std::string()); }
   PendingNameGuard(const PendingNameGuard&) = delete;
   PendingNameGuard& operator=(const PendingNameGuard&) = delete;
 

@@ -1,14 +1,14 @@
 #include "platform/HiddenList.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "platform/CFileException.h"
+#include "platform/WholeFile.h"
 
 namespace quorvane {
 
@@ -21,25 +21,9 @@ std::string HiddenListOf(const PathParts& parts) {
 // The lines of the list; an absent list is empty. Lines keep no '\n' (and no trailing '\r').
 bool ReadLines(const std::string& listName, std::vector<std::string>& lines, int& error) {
   lines.clear();
-  const int fd = open(listName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return errno == ENOENT;
-  }
   std::string content;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = errno;
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
+  error = ReadWholeFile(listName, content);
+  if (error != 0) return error == ENOENT;
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
@@ -52,22 +36,7 @@ bool ReadLines(const std::string& listName, std::vector<std::string>& lines, int
   return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Replaces the list through a temporary file in the same folder, so a failure leaves the old
-// list whole. Keeps the old list's permission bits.
+// Replaces the list whole, so a failure leaves the old list; keeps its permission bits.
 int ReplaceList(const std::string& listName, const std::vector<std::string>& lines) {
   if (lines.empty()) {
     if (unlink(listName.c_str()) != 0 && errno != ENOENT) return errno;
@@ -75,18 +44,10 @@ int ReplaceList(const std::string& listName, const std::vector<std::string>& lin
   }
   std::string content;
   for (const auto& line : lines) content += line + '\n';
-
-  std::string tempName = listName + ".XXXXXX";
-  const int fd = mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
   struct stat old;
-  const mode_t mode = stat(listName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  int error = 0;
-  if (fchmod(fd, mode) != 0 || !WriteAll(fd, content) || fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(tempName.c_str(), listName.c_str()) != 0) error = errno;
-  if (error != 0) unlink(tempName.c_str());
-  return error;
+  std::optional<mode_t> mode;
+  if (stat(listName.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  return ReplaceWholeFile(listName, content, mode);
 }
 
 }  // namespace

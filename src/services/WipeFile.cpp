@@ -1,10 +1,12 @@
 #include "services/WipeFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 
 #include "platform/CFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/Notices.h"
 #include "platform/ProgressMeter.h"
 
@@ -13,6 +15,9 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t kWipeBlock = 16384;
+// The zero blocks one write moves at most: the same bytes as one block per write, in fewer
+// system calls.
+constexpr std::size_t kBlocksPerWrite = 64;
 constexpr int kPasses = 3;
 
 // Closes the meter on every way out, a file error included.
@@ -29,14 +34,19 @@ class MeterCloser {
 
 }  // namespace
 
-void WipeFile(std::string fileName, Notices& notices, Meters& meters) {
-  static const std::array<char, kWipeBlock> zeros{};
+WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Notices& notices,
+                    Meters& meters) {
+  static const std::array<char, kWipeBlock * kBlocksPerWrite> zeros{};
 
   CFile file;
   if (!file.Open(fileName, CFile::modeWrite | CFile::shareExclusive)) {
     notices.Message("Unable to open original file to wipe.", MessageIcon::Stop);
-    return;
+    return WipeResult::NotOpened;
   }
+  // Checked on the open file, so the file wiped is the one checked.
+  const FileIdentity found = IdentityOf(file);
+  if (!found.Unchanged(expected)) return WipeResult::NotTheFile;
+  if (found.links > 1) return WipeResult::OtherLinks;
   // The whole length, read once: every pass overwrites exactly these bytes, so the file keeps
   // its length (64 bits, so a file past 4 GiB is wiped to its end too).
   const std::uint64_t length = file.GetLength();
@@ -46,15 +56,19 @@ void WipeFile(std::string fileName, Notices& notices, Meters& meters) {
   const MeterCloser closer(*meter);
   for (int pass = 1; pass <= kPasses; ++pass) {
     file.SeekToBegin();
-    std::uint64_t remainder = length;
-    for (; remainder >= kWipeBlock; remainder -= kWipeBlock) file.Write(zeros.data(), kWipeBlock);
-    if (remainder > 0) file.Write(zeros.data(), static_cast<std::size_t>(remainder));
+    for (std::uint64_t remainder = length; remainder > 0;) {
+      const std::size_t count =
+          static_cast<std::size_t>(std::min<std::uint64_t>(remainder, zeros.size()));
+      file.Write(zeros.data(), count);
+      remainder -= count;
+    }
     meter->SetBar(100 / (4 - pass));
     if (pass < kPasses) meter->SetPassLabel("Pass " + std::to_string(pass + 1));
     file.Flush();
   }
   file.Flush();
   file.Close();
+  return WipeResult::Wiped;
 }
 
 }  // namespace quorvane

@@ -3,15 +3,19 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <limits>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
 
+#include "platform/WholeFile.h"
 #include "settings/OptionKeys.h"
+#include "settings/ProfileText.h"
 
 namespace quorvane {
 
@@ -30,22 +34,24 @@ std::string HomeFolder() {
   return "/";
 }
 
-// A stored value as text. An INI line holding unquoted commas reads back as a list; it is the
-// text as written.
-QString ValueText(const QVariant& value) {
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-  return value.toString();
+// A flag is the decimal text of a 32-bit integer; anything else reads as the default.
+int FlagFrom(const std::optional<std::string>& value, int fallback) {
+  if (!value || value->empty()) return fallback;
+  const char* begin = value->data();
+  const char* end = begin + value->size();
+  if (*begin == '+') ++begin;
+  int number = 0;
+  const auto [stop, error] = std::from_chars(begin, end, number, 10);
+  if (error != std::errc() || stop != end) return fallback;
+  return number;
 }
 
-// A flag is the decimal text of a 32-bit integer; anything else reads as the default.
-int FlagFrom(const QVariant& value, int fallback) {
-  if (!value.isValid()) return fallback;
-  bool ok = false;
-  const qlonglong number = ValueText(value).trimmed().toLongLong(&ok, 10);
-  if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-    return fallback;
-  }
-  return static_cast<int>(number);
+// The file a link at path leads to (the link itself is never replaced), or path.
+std::string WrittenFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+  return error ? path : target.string();
 }
 
 }  // namespace
@@ -61,33 +67,45 @@ std::string DefaultProfilePath() {
 OptionsProfile::OptionsProfile(std::string iniPath) : m_strPath(std::move(iniPath)) {}
 
 AppOptions OptionsProfile::Load() const {
-  QSettings settings(QFile::decodeName(QByteArray::fromStdString(m_strPath)), QSettings::IniFormat);
-  settings.beginGroup(QLatin1String(kOptionsSection));
+  std::string text;
+  if (ReadWholeFile(m_strPath, text) != 0) text.clear();
   AppOptions options;
   for (const OptionKey& key : kOptionKeys) {
-    const QVariant value = settings.value(QLatin1String(key.name));
+    const std::optional<std::string> value = ProfileValue(text, kOptionsSection, key.name);
     if (key.type == OptionKey::Type::Flag) {
       options.*key.flag = FlagFrom(value, key.flagDefault);
     } else {
-      options.*key.text = value.isValid() ? ValueText(value).toStdString() : key.textDefault;
+      options.*key.text = value ? *value : key.textDefault;
     }
   }
   return options;
 }
 
-void OptionsProfile::Save(const AppOptions& options) const {
-  QSettings settings(QFile::decodeName(QByteArray::fromStdString(m_strPath)), QSettings::IniFormat);
-  settings.beginGroup(QLatin1String(kOptionsSection));
+int OptionsProfile::Save(const AppOptions& options) const {
+  ProfileValues values;
   for (const OptionKey& key : kOptionKeys) {
-    if (key.type == OptionKey::Type::Flag) {
-      settings.setValue(QLatin1String(key.name), options.*key.flag);
-    } else {
-      settings.setValue(QLatin1String(key.name), QString::fromStdString(options.*key.text));
-    }
+    values.emplace_back(key.name, key.type == OptionKey::Type::Flag
+                                      ? std::to_string(options.*key.flag)
+                                      : options.*key.text);
   }
-  settings.endGroup();
-  // A failed write is not reported: the options in memory stay in force for the run.
-  settings.sync();
+  const std::string file = WrittenFile(m_strPath);
+  std::string text;
+  std::optional<mode_t> mode;
+  if (const int error = ReadWholeFile(file, text); error != ENOENT) {
+    if (error != 0) return error;
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return errno;
+    // Read-only means the owner's write bit is off, for root too.
+    if ((status.st_mode & S_IWUSR) == 0) return EACCES;
+    if (access(file.c_str(), W_OK) != 0) return errno;
+    mode = status.st_mode & 07777;
+  }
+  const std::string changed = WithProfileValues(text, kOptionsSection, values);
+  if (mode && changed == text) return 0;
+  std::error_code folderError;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), folderError);
+  if (folderError) return folderError.value();
+  return ReplaceWholeFile(file, changed, mode);
 }
 
 }  // namespace quorvane

@@ -17,8 +17,10 @@ class OptionsProfile {
   explicit OptionsProfile(std::string iniPath = DefaultProfilePath());
 
   AppOptions Load() const;
-  // Writes all eight keys, in the order of loading.
-  void Save(const AppOptions& options) const;
+  // Sets the eight keys in the profile's section, in the order of loading, and changes no other
+  // byte of the file: its other lines, its mode and a link to it stay. The file is replaced
+  // whole or not at all; a read-only one is not written. Returns 0 or the errno of the failure.
+  int Save(const AppOptions& options) const;
 
   const std::string& path() const noexcept { return m_strPath; }
 

@@ -6,6 +6,7 @@
 
 #include "CliFixture.h"
 #include "format/CryptHeader.h"
+#include "support/FileObserver.h"
 
 namespace quorvane::test {
 namespace {
@@ -156,30 +157,54 @@ TEST_F(CliOperations, ForceCrpRewritesTheName) {
 TEST_F(CliOperations, WipeZeroesAndRemovesTheOriginal) {
   const std::string data = SampleBytes(40000);
   WriteFileBytes(Path("a.txt"), data);
-  // A second name for the same file shows what the wipe left in it.
-  ASSERT_EQ(link(Path("a.txt").c_str(), Path("observer").c_str()), 0);
+  const FileObserver observer(Path("a.txt"));  // sees what the wipe left in the file
 
   EncryptOk({"--wipe", "a.txt"});
   EXPECT_FALSE(FileExists(Path("a.txt")));
-  EXPECT_EQ(ReadFileBytes(Path("observer")), std::string(data.size(), '\0'));
+  EXPECT_EQ(observer.Bytes(), std::string(data.size(), '\0'));
 
   const CliResult dec = Cli({"decrypt", "--password-file", PasswordFile("secret\n"), "a.crp"});
   EXPECT_EQ(dec.status, 0);
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
 }
 
-TEST_F(CliOperations, WipeOfAReadOnlyOriginalEndsWithTheFileError) {
+// An original the wipe may not touch is kept, with the crypt, and the run does not complete.
+TEST_F(CliOperations, AnOriginalTheWipeMayNotTouchIsKept) {
   const std::string data = SampleBytes(3000);
-  WriteFileBytes(Path("a.txt"), data);
-  ASSERT_EQ(chmod(Path("a.txt").c_str(), 0400), 0);
-  const CliResult result =
-      Cli({"encrypt", "--wipe", "--password-file", PasswordFile("pw\n"), "a.txt"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Unable to open original file to wipe.",
-                                             "Access to " + Path("a.txt") + " was denied."));
-  EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
-  EXPECT_TRUE(FileExists(Path("a.crp"))) << "the finished crypt stays";
-  EXPECT_THAT(result.out, IsEmpty()) << "the run ends before the statistics";
+  const struct {
+    const char* name;
+    void (*prepare)(const std::string& original);
+    std::string message;
+  } cases[] = {
+      {"read-only",
+       [](const std::string& original) { ASSERT_EQ(chmod(original.c_str(), 0400), 0); },
+       "Unable to open original file to wipe."},
+      {"hard-linked backup",
+       [](const std::string& original) {
+         ASSERT_EQ(link(original.c_str(), (original + ".bak").c_str()), 0);
+       },
+       Path("a.txt") +
+           " has other hard links, and wiping it would also zero the files they name. It was "
+           "neither wiped nor deleted, and the encrypted file was kept."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(Path("a.txt"), data);
+    c.prepare(Path("a.txt"));
+
+    const CliResult result =
+        Cli({"encrypt", "--wipe", "--password-file", PasswordFile("pw\n"), "a.txt"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.ErrLines(), ElementsAre(c.message));
+    EXPECT_THAT(result.out, IsEmpty()) << "the run ends before the statistics";
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
+    EXPECT_TRUE(FileExists(Path("a.crp"))) << "the finished crypt stays";
+    chmod(Path("a.txt").c_str(), 0600);
+    unlink(Path("a.txt").c_str());
+    unlink(Path("a.crp").c_str());
+  }
+  EXPECT_EQ(ReadFileBytes(Path("a.txt.bak")), data);
 }
 
 TEST_F(CliOperations, HiddenListsTheCryptInTheFolder) {

@@ -12,6 +12,7 @@
 #include "format/PasswordSignature.h"
 #include "platform/CFile.h"
 #include "settings/OptionsProfile.h"
+#include "support/FileObserver.h"
 
 namespace quorvane::test {
 namespace {
@@ -52,11 +53,10 @@ TEST_F(EncryptOperation, DefaultRunWritesHeaderAndBodyAndShowsEachStepInOrder) {
 
 TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt) {
   const std::string original = Path("report.doc");
-  const std::string secondLink = Path("report-link");
   const std::string crypt = Path("report.old.CRP");
   const std::string content = SampleBytes(20000);
   WriteFileBytes(original, content);
-  ASSERT_EQ(link(original.c_str(), secondLink.c_str()), 0);
+  const FileObserver observer(original);
   const OptionsProfile profile(Path("quorvane.ini"));
   app.profile = &profile;
   app.options.AlwaysAskOptions = 1;
@@ -80,7 +80,7 @@ TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt
                     {StatisticsLine(crypt, original, content.size(), "pw", "Maximum (Method 3)"),
                      "message information: Encryption Process Completed."})));
   EXPECT_FALSE(FileExists(original));
-  EXPECT_EQ(ReadFileBytes(secondLink), std::string(content.size(), '\0'));
+  EXPECT_EQ(observer.Bytes(), std::string(content.size(), '\0'));
   CFileStatus status;
   ASSERT_TRUE(CFile::GetStatus(crypt, status));
   EXPECT_TRUE(status.m_attribute & CFileStatus::hidden);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <new>
@@ -61,47 +60,27 @@ TEST_F(FileErrors, DiskFullInTheDecryptedFileKeepsTheCryptAndLeavesNoTarget) {
   EXPECT_FALSE(FileExists(Path("out.txt")));
 }
 
-// Once the crypt is complete it is the only copy that matters: an error in the wipe or in the
-// removal of the original ends the run there, before the statistics, and keeps the crypt.
-TEST_F(FileErrors, FailureAfterTheCryptIsCompleteKeepsTheCrypt) {
+// Once the crypt is complete it is the only copy that matters: an error in the wipe ends the
+// run there, before the statistics, keeps the crypt and never deletes the original.
+TEST_F(FileErrors, AWriteErrorInTheWipeKeepsTheCryptAndTheOriginal) {
   const std::string original = Path("a.txt");
   const std::string crypt = Path("a.crp");
   const std::string content = SampleBytes(40000);
-  for (const bool failInWipe : {true, false}) {
-    SCOPED_TRACE(failInWipe ? "write error in the wipe" : "read-only original");
-    WriteFileBytes(original, content);
-    app.options.WipeandDeleteOriginalFile = 1;
-    desktop.ClearRecord();
-    desktop.AnswerEncryptNames(FileNames{original, crypt});
-    desktop.AnswerEncryptPassword("pw");
-    Lines expectedEnd;
-    if (failInWipe) {
-      CFile::SetWriteFaultForTesting(HeaderLength(original, "pw") + content.size() + 1000);
-      expectedEnd = {"wipe meter", "file error: Disk full while accessing " + original + "."};
-    } else {
-      ASSERT_EQ(chmod(original.c_str(), 0444), 0);
-      expectedEnd = {"meter closed", "message stop: Unable to open original file to wipe.",
-                     "file error: Access to " + original + " was denied."};
-    }
+  WriteFileBytes(original, content);
+  app.options.WipeandDeleteOriginalFile = 1;
+  desktop.AnswerEncryptNames(FileNames{original, crypt});
+  desktop.AnswerEncryptPassword("pw");
+  CFile::SetWriteFaultForTesting(HeaderLength(original, "pw") + content.size() + 1000);
 
-    EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Failed);
-    CFile::SetWriteFaultForTesting(std::nullopt);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Failed);
+  CFile::SetWriteFaultForTesting(std::nullopt);
 
-    const Lines& record = desktop.Record();
-    ASSERT_GE(record.size(), expectedEnd.size());
-    if (failInWipe) {
-      EXPECT_EQ(record.back(), expectedEnd.back());
-      EXPECT_TRUE(Shows(record, "wipe meter"));
-    } else {
-      EXPECT_EQ(Lines(record.end() - static_cast<long>(expectedEnd.size()), record.end()),
-                expectedEnd);
-    }
-    EXPECT_FALSE(Shows(record, "statistics"));
-    EXPECT_TRUE(FileExists(original));
-    EXPECT_EQ(DecryptInto(crypt, Path("restored"), "pw"), Outcome::Completed);
-    EXPECT_EQ(ReadFileBytes(Path("restored")), content);
-    chmod(original.c_str(), 0644);
-  }
+  EXPECT_EQ(desktop.Record().back(), "file error: Disk full while accessing " + original + ".");
+  EXPECT_TRUE(Shows(desktop.Record(), "wipe meter"));
+  EXPECT_FALSE(Shows(desktop.Record(), "statistics"));
+  EXPECT_TRUE(FileExists(original));
+  EXPECT_EQ(DecryptInto(crypt, Path("restored"), "pw"), Outcome::Completed);
+  EXPECT_EQ(ReadFileBytes(Path("restored")), content);
 }
 
 TEST(RunCommandGuard, ReportsAFailedAllocationAndClearsThePendingName) {

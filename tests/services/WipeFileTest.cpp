@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/CFile.h"
+#include "platform/FileIdentity.h"
 #include "services/WipeFile.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
@@ -23,6 +24,18 @@ std::string Pattern(std::size_t length) {
   return bytes;
 }
 
+// The identity the wipe is to find: the file as it is now.
+FileIdentity Now(const std::string& name) {
+  const std::optional<FileIdentity> identity = IdentityOfName(name);
+  EXPECT_TRUE(identity.has_value()) << name;
+  return identity.value_or(FileIdentity{});
+}
+
+bool NotHeld(const std::string& name) {
+  CFile file;
+  return file.Open(name, CFile::modeRead);
+}
+
 class WipeFileTest : public ::testing::Test {
  protected:
   void TearDown() override { CFile::SetWriteFaultForTesting(std::nullopt); }
@@ -33,15 +46,16 @@ TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
     TempDir dir;
     const std::string name = dir / "original.txt";
     WriteFileBytes(name, Pattern(length));
-    ASSERT_EQ(link(name.c_str(), (dir / "link").c_str()), 0);
+    const FileIdentity before = Now(name);
     // Exactly three lengths' worth of bytes may be written; one more would fail the wipe.
     CFile::SetWriteFaultForTesting(3 * length);
 
     ScriptedDesktop desktop;
-    WipeFile(name, desktop, desktop);
+    EXPECT_EQ(WipeFile(name, before, desktop, desktop), WipeResult::Wiped);
 
     EXPECT_EQ(desktop.Record(), kWipeRecord) << "length " << length;
-    const std::string after = ReadFileBytes(dir / "link");
+    EXPECT_TRUE(Now(name).SameFile(before)) << "the file itself is overwritten, not replaced";
+    const std::string after = ReadFileBytes(name);
     EXPECT_EQ(after, std::string(length, '\0')) << "length " << length;
     EXPECT_TRUE(FileExists(name));  // deleting is the caller's job
     CFile::SetWriteFaultForTesting(std::nullopt);
@@ -54,7 +68,7 @@ TEST_F(WipeFileTest, AShortWipeIsCaughtByTheByteCount) {
   WriteFileBytes(dir / "a", Pattern(16385));
   CFile::SetWriteFaultForTesting(3 * 16385 - 1);
   ScriptedDesktop desktop;
-  EXPECT_THROW(WipeFile(dir / "a", desktop, desktop), CFileException);
+  EXPECT_THROW(WipeFile(dir / "a", Now(dir / "a"), desktop, desktop), CFileException);
 }
 
 TEST_F(WipeFileTest, AnUnopenableFileGivesTheMessageAndNoMeter) {
@@ -69,7 +83,7 @@ TEST_F(WipeFileTest, AnUnopenableFileGivesTheMessageAndNoMeter) {
   for (const std::string& name :
        {dir / "readonly", dir / "locked", dir / "missing", dir / "folder"}) {
     ScriptedDesktop desktop;
-    WipeFile(name, desktop, desktop);
+    EXPECT_EQ(WipeFile(name, FileIdentity{}, desktop, desktop), WipeResult::NotOpened) << name;
     EXPECT_EQ(desktop.Record(), std::vector<std::string>{MessageLine(
                                     "Unable to open original file to wipe.", MessageIcon::Stop)})
         << name;
@@ -86,7 +100,7 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
   CFile::SetWriteFaultForTesting(50000, 5 /* EIO */);  // in the second pass
   ScriptedDesktop desktop;
   try {
-    WipeFile(name, desktop, desktop);
+    WipeFile(name, Now(name), desktop, desktop);
     ADD_FAILURE() << "the write fault did not reach the caller";
   } catch (const CFileException& e) {
     EXPECT_EQ(e.cause(), CFileException::hardIO);
@@ -98,6 +112,46 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
   CFile again;
   EXPECT_TRUE(again.Open(name, CFile::modeReadWrite));  // the lock went with the file
   EXPECT_EQ(again.GetLength(), 40000u);
+}
+
+// The wipe writes only into the file it was asked to: the same file, unchanged, and with no
+// other name a wipe would zero as well.
+TEST_F(WipeFileTest, AnotherFileUnderTheNameIsNotWiped) {
+  const struct {
+    const char* name;
+    void (*change)(const std::string& fileName);
+    WipeResult result;
+  } cases[] = {
+      {"replaced by rename",
+       [](const std::string& fileName) {
+         WriteFileBytes(fileName + ".new", Pattern(300));
+         ASSERT_EQ(rename((fileName + ".new").c_str(), fileName.c_str()), 0);
+       },
+       WipeResult::NotTheFile},
+      {"grown", [](const std::string& fileName) { WriteFileBytes(fileName, Pattern(301)); },
+       WipeResult::NotTheFile},
+      {"another hard link",
+       [](const std::string& fileName) {
+         ASSERT_EQ(link(fileName.c_str(), (fileName + ".backup").c_str()), 0);
+       },
+       WipeResult::OtherLinks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string name = dir / "original";
+    WriteFileBytes(name, Pattern(300));
+    const FileIdentity encrypted = Now(name);
+    c.change(name);
+    const std::string held = ReadFileBytes(name);
+
+    ScriptedDesktop desktop;
+    EXPECT_EQ(WipeFile(name, encrypted, desktop, desktop), c.result);
+
+    EXPECT_TRUE(desktop.Record().empty()) << "no meter, no message";
+    EXPECT_EQ(ReadFileBytes(name), held);
+    EXPECT_TRUE(NotHeld(name));
+  }
 }
 
 }  // namespace
