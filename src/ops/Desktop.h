@@ -7,6 +7,7 @@
 #include "platform/CFileException.h"
 #include "platform/Notices.h"
 #include "platform/ProgressMeter.h"
+#include "platform/Secret.h"
 #include "services/CryptStatistics.h"
 #include "settings/AppOptions.h"
 
@@ -28,9 +29,10 @@ class Desktop : public Notices, public Meters {
   // The decryption names dialog; without allowNewName the target field is locked.
   virtual std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                                    bool allowNewName) = 0;
-  // The password dialogs; the password's bytes as typed, nullopt on Cancel.
-  virtual std::optional<std::string> AskEncryptPassword() = 0;
-  virtual std::optional<std::string> AskDecryptPassword() = 0;
+  // The password dialogs; the password's bytes as typed, nullopt on Cancel. The encryption
+  // password is one a crypt can carry (see NewPasswordRefusal).
+  virtual std::optional<SecretBuffer> AskEncryptPassword() = 0;
+  virtual std::optional<SecretBuffer> AskDecryptPassword() = 0;
   // The open-file dialog of the Statistics command; nullopt on Cancel.
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The options dialog over a copy of the options; true when closed with OK.
