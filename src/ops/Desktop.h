@@ -13,6 +13,10 @@
 
 namespace quorvane {
 
+// Where a crypt whose header records an absolute path outside its own folder restores its
+// file: at that path, in the crypt's folder under the path's last component, or nowhere.
+enum class RestorePlace { Recorded, CryptFolder, Cancel };
+
 // The two names a names dialog gives back on OK.
 struct FileNames {
   std::string source;
@@ -39,6 +43,12 @@ class Desktop : public Notices, public Meters {
   virtual bool EditOptions(AppOptions& options) = 0;
   // The statistics of a crypt, shown modally; each desktop formats them its own way.
   virtual void ShowStatistics(const CryptStatistics& statistics) = 0;
+
+  // A crypt records an absolute path outside its own folder: the question "This crypt restores
+  // its file to\n%1\nRestore it there?" (question icon; Yes, No, Cancel) with the full path.
+  virtual RestorePlace AskRecordedPlace(const std::string& recordedPath) = 0;
+  // The decrypted file is in place under this name.
+  virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
 
   // Brings the main window back to its normal state before a dropped file is handled.
   virtual void RestoreMainWindow() {}
