@@ -105,7 +105,7 @@ std::string StatisticsJson(const CryptStatistics& statistics, int indent) {
   const std::array<std::pair<const char*, std::string>, 7> fields{{
       {"crypt_name", JsonString(statistics.cryptName)},
       {"crypt_size", std::to_string(statistics.cryptSize)},
-      {"original_name", JsonString(DisplayName(statistics.originalName))},
+      {"original_name", JsonString(OriginalNameLabel(statistics))},
       {"original_size", std::to_string(statistics.originalSize)},
       {"method", JsonString(MethodLabel(statistics.method))},
       {"header_size", std::to_string(statistics.headerSize)},
@@ -161,7 +161,7 @@ std::string StatisticsText(const CryptStatistics& statistics) {
   const std::array<std::pair<const char*, std::string>, 7> rows{{
       {"Crypt Name:", statistics.cryptName},
       {"Crypt Size (bytes):", std::to_string(statistics.cryptSize)},
-      {"Original Name:", DisplayName(statistics.originalName)},
+      {"Original Name:", OriginalNameLabel(statistics)},
       {"Original Size (bytes):", std::to_string(statistics.originalSize)},
       {"Encryption Method:", MethodLabel(statistics.method)},
       {"Header Size:", std::to_string(statistics.headerSize)},

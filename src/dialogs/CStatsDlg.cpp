@@ -58,7 +58,7 @@ CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
 void CStatsDlg::SetStatistics(const CryptStatistics& statistics) {
   m_strCryptName = statistics.cryptName;
   m_strCryptSize = std::to_string(statistics.cryptSize);
-  m_strOriginalName = DisplayName(statistics.originalName);
+  m_strOriginalName = OriginalNameLabel(statistics);
   m_strOriginalSize = std::to_string(statistics.originalSize);
   m_strMethod = MethodLabel(statistics.method);
   m_strHeaderSize = std::to_string(statistics.headerSize);

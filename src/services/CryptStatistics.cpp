@@ -1,6 +1,7 @@
 #include "services/CryptStatistics.h"
 
 #include "format/CryptHeader.h"
+#include "format/Windows1252.h"
 #include "platform/CFile.h"
 
 namespace quorvane {
@@ -26,9 +27,18 @@ std::string MethodLabel(int methodByte) {
       return "Maximum (Method 3)";
     case 4:
       return "Trashed (Method 4)";
+    case 5:
+      return "Strong (Method 5)";
     default:
       return "Corrupt Header";
   }
+}
+
+std::string OriginalNameLabel(const CryptStatistics& statistics) {
+  // A Strong crypt keeps its name inside, where only the password reaches it.
+  if (statistics.method == 5) return "(kept inside the crypt)";
+  // Names made on Windows are in its code page: shown converted, never as broken characters.
+  return DisplayName(statistics.originalName);
 }
 
 std::string VersionLabel(int version) {

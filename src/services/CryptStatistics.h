@@ -30,6 +30,9 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName);
 // The described texts of two fields: "Quick (Method 1)" ... "Trashed (Method 4)", else
 // "Corrupt Header"; and "1.0, 32-Bit (Win95/NT)" for version 1.
 std::string MethodLabel(int methodByte);
+// The recorded name as a person reads it: a name in a Windows code page converted; for a Strong
+// crypt, which keeps its name inside, "(kept inside the crypt)".
+std::string OriginalNameLabel(const CryptStatistics& statistics);
 std::string VersionLabel(int version);
 
 }  // namespace quorvane

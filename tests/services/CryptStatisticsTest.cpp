@@ -58,7 +58,7 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
     char method;
     const char* label;
   } methods[] = {{1, "Quick (Method 1)"},   {2, "Secure (Method 2)"}, {3, "Maximum (Method 3)"},
-                 {4, "Trashed (Method 4)"}, {0, "Corrupt Header"},    {5, "Corrupt Header"},
+                 {4, "Trashed (Method 4)"}, {0, "Corrupt Header"},    {6, "Corrupt Header"},
                  {'\xff', "Corrupt Header"}};
   for (const auto& m : methods) {
     TempDir dir;
@@ -67,6 +67,12 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
     EXPECT_EQ(MethodLabel(reading.statistics.method), m.label);
     EXPECT_EQ(reading.statistics.originalName, "a.txt");  // all else read normally
   }
+  // A Strong crypt keeps its name inside, where only the password reaches it.
+  TempDir dir;
+  const StatisticsReading strong = StatsOf(dir, SoundCrypt(5, "a.txt", "xyz"));
+  ASSERT_EQ(strong.result, Result::Ok);
+  EXPECT_EQ(MethodLabel(strong.statistics.method), "Strong (Method 5)");
+  EXPECT_EQ(OriginalNameLabel(strong.statistics), "(kept inside the crypt)");
   for (char version : {'1', '2', '9'}) {
     TempDir dir;
     const StatisticsReading reading = StatsOf(dir, SoundCrypt(1, "a", "", version));

@@ -189,7 +189,7 @@ bool ScriptedDesktop::EditOptions(AppOptions& options) {
 
 void ScriptedDesktop::ShowStatistics(const CryptStatistics& s) {
   m_record.push_back("statistics: " + s.cryptName + " | " + std::to_string(s.cryptSize) + " | " +
-                     DisplayName(s.originalName) + " | " + std::to_string(s.originalSize) + " | " +
+                     OriginalNameLabel(s) + " | " + std::to_string(s.originalSize) + " | " +
                      MethodLabel(s.method) + " | " + std::to_string(s.headerSize) + " | " +
                      VersionLabel(s.version));
 }
