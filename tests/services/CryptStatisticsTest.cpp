@@ -68,8 +68,8 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
     EXPECT_EQ(reading.statistics.originalName, "a.txt");  // all else read normally
   }
   // A Strong crypt keeps its name inside, where only the password reaches it.
-  TempDir dir;
-  const StatisticsReading strong = StatsOf(dir, SoundCrypt(5, "a.txt", "xyz"));
+  TempDir strongDir;
+  const StatisticsReading strong = StatsOf(strongDir, SoundCrypt(5, "a.txt", "xyz"));
   ASSERT_EQ(strong.result, Result::Ok);
   EXPECT_EQ(MethodLabel(strong.statistics.method), "Strong (Method 5)");
   EXPECT_EQ(OriginalNameLabel(strong.statistics), "(kept inside the crypt)");
