@@ -1,8 +1,8 @@
 #include "cli/ConsoleDesktop.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <string.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cctype>
