@@ -48,16 +48,6 @@ void TrashBench(benchmark::State& state, detail::TrashFunction trash) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
 }
 
-// A meter that shows nothing and is never cancelled.
-class SilentMeter : public ProgressMeter {
- public:
-  void Begin(const std::string&, const std::string&, const std::string&,
-             const std::string&) override {}
-  void SetPercent(int) override {}
-  bool IsCancelled() const override { return false; }
-  void DestroyWindow() override {}
-};
-
 // A desktop that confirms the Trashed warning and otherwise answers nothing.
 class SilentDesktop : public Desktop {
  public:
@@ -73,7 +63,7 @@ class SilentDesktop : public Desktop {
   bool ConfirmReplace(const std::string&) override { return true; }
   void ShowStatistics(const StatisticsTexts&) override {}
   std::unique_ptr<ProgressMeter> NewProgressMeter() override {
-    return std::make_unique<SilentMeter>();
+    return std::make_unique<QuietProgressMeter>();
   }
   std::unique_ptr<WipeMeter> NewWipeMeter() override { return nullptr; }
   void ReportFileError(const CFileException&) override {}
