@@ -65,7 +65,7 @@ class SilentDesktop : public Notices, public Meters {
   void Message(const std::string&, MessageIcon) override {}
   bool ConfirmTrashed(const std::string&) override { return true; }
   std::unique_ptr<ProgressMeter> NewProgressMeter() override {
-    return std::make_unique<SilentMeter>();
+    return std::make_unique<QuietProgressMeter>();
   }
   std::unique_ptr<WipeMeter> NewWipeMeter() override { return nullptr; }
 };

@@ -44,7 +44,7 @@ std::optional<FileNames> QtDesktop::AskEncryptNames(const std::string& lockedSou
   CEncryptNamesDlg dialog(MainWindow(), m_fileDialogs);
   dialog.m_strSource = lockedSource;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return FileNames{dialog.m_strSource, dialog.m_strTarget};
+  return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
 std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSource,
@@ -52,7 +52,7 @@ std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSou
   CDecryptNamesDlg dialog(allowNewName, MainWindow(), m_fileDialogs);
   dialog.m_strSource = lockedSource;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return FileNames{dialog.m_strSource, dialog.m_strTarget};
+  return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
 std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
@@ -83,6 +83,11 @@ bool QtDesktop::EditOptions(AppOptions& options) {
   if (dialog.exec() != QDialog::Accepted) return false;
   options = dialog.Options();
   return true;
+}
+
+bool QtDesktop::ConfirmReplace(const std::string& existingName) {
+  return AskYesNo(MainWindow(), QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                    .arg(DisplayText(existingName)));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {

@@ -26,6 +26,7 @@ class QtDesktop : public Desktop {
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
+  bool ConfirmReplace(const std::string& existingName) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;

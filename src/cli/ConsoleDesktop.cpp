@@ -1,8 +1,8 @@
 #include "cli/ConsoleDesktop.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <string.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -136,6 +136,13 @@ void ConsoleDesktop::FileRestored(const std::string& fileName) {
 
 bool ConsoleDesktop::EditOptions(AppOptions&) {
   return false;  // Cancel: a profile that asks every time never blocks a script
+}
+
+bool ConsoleDesktop::ConfirmReplace(const std::string& existingName) {
+  if (m_settings.force) return true;
+  WriteErrorLine("quorvane-cli: " + OneLine(existingName) +
+                 " already exists; not replaced (--force replaces it)");
+  return false;
 }
 
 void ConsoleDesktop::ShowStatistics(const CryptStatistics& statistics) {

@@ -17,6 +17,7 @@ struct ConsoleSettings {
   bool quiet = false;              // -q: information messages and the meters are not shown
   bool assumeYes = false;          // --yes: the Trashed warning is answered OK
   bool collectStatistics = false;  // stats --json: statistics are kept for one JSON listing
+  bool force = false;              // --force: an output may replace the file under its name
   PasswordInput password;
   std::optional<std::string> encryptTarget;  // encrypt -o, absolute
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
@@ -48,6 +49,7 @@ class ConsoleDesktop : public Desktop {
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
+  bool ConfirmReplace(const std::string& existingName) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;

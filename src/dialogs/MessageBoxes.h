@@ -19,6 +19,10 @@ void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon);
 // the close box answer Cancel.
 bool AskOkCancel(QWidget* owner, const QString& text);
 
+// A modal box with the question icon and Yes and No (the default); true for Yes. Esc and the
+// close box answer No.
+bool AskYesNo(QWidget* owner, const QString& text);
+
 // A modal box with the question icon and Yes, No (the default) and Cancel; the button chosen.
 // Esc and the close box answer Cancel.
 QMessageBox::StandardButton AskYesNoCancel(QWidget* owner, const QString& text);

@@ -21,6 +21,8 @@ enum class RestorePlace { Recorded, CryptFolder, Cancel };
 struct FileNames {
   std::string source;
   std::string target;
+  // The user chose the target in a save dialog that asked before replacing the file there.
+  bool replaceAgreed = false;
 };
 
 // Everything the operations need from a person: the notices and meters the file routines use,
@@ -41,6 +43,9 @@ class Desktop : public Notices, public Meters {
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
+  // Before an output replaces the file under its name: "%1 already exists.\nDo you want to
+  // replace it?" with the question icon, Yes and No (the default); true for Yes.
+  virtual bool ConfirmReplace(const std::string& existingName) = 0;
   // The statistics of a crypt, shown modally; each desktop formats them its own way.
   virtual void ShowStatistics(const CryptStatistics& statistics) = 0;
 

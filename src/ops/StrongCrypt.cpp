@@ -17,16 +17,6 @@ constexpr char kNoMemoryText[] =
 constexpr char kLaterFormatText[] =
     "This crypt was made by a later version of Quorvane and cannot be decrypted by this one.";
 
-// The meter of a run nobody watches (the read-back before a wipe).
-class QuietMeter : public ProgressMeter {
- public:
-  void Begin(const std::string&, const std::string&, const std::string&,
-             const std::string&) override {}
-  void SetPercent(int) override {}
-  bool IsCancelled() const override { return false; }
-  void DestroyWindow() override {}
-};
-
 strong::PlainReader ReaderOf(CFile& file) {
   return [&file](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
     const std::size_t got = file.ReadAt(buffer, count, offset);
@@ -83,7 +73,7 @@ bool StrongCryptGivesBackOriginal(CFile& crypt, const StrongEncryption& encrypti
     return original.ReadAt(held.get(), count, offset) == count &&
            std::memcmp(held.get(), bytes, count) == 0;
   };
-  QuietMeter meter;
+  QuietProgressMeter meter;  // the read-back before a wipe is not shown
   return strong::DecryptStrong(opened, crypt, compare, original.GetFilePath(), meter) ==
          strong::RunEnd::Done;
 }

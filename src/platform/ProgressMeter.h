@@ -20,6 +20,16 @@ class ProgressMeter {
   virtual void DestroyWindow() = 0;
 };
 
+// A meter that shows nothing and is never cancelled: for runs nobody watches.
+class QuietProgressMeter : public ProgressMeter {
+ public:
+  void Begin(const std::string&, const std::string&, const std::string&,
+             const std::string&) override {}
+  void SetPercent(int) override {}
+  bool IsCancelled() const override { return false; }
+  void DestroyWindow() override {}
+};
+
 // The wipe meter: a title, a pass label and a bar, no button, no events pumped.
 class WipeMeter {
  public:

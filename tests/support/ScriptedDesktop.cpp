@@ -68,6 +68,9 @@ ScriptedDesktop::~ScriptedDesktop() {
 void ScriptedDesktop::AnswerConfirm(bool ok) {
   m_answers.push_back({Kind::Confirm, ok, {}, {}, {}});
 }
+void ScriptedDesktop::AnswerReplace(bool yes) {
+  m_answers.push_back({Kind::Replace, yes, {}, {}, {}});
+}
 void ScriptedDesktop::AnswerEncryptNames(std::optional<FileNames> names) {
   m_answers.push_back({Kind::EncryptNames, names.has_value(), std::move(names), {}, {}});
 }
@@ -138,6 +141,12 @@ void ScriptedDesktop::FileRestored(const std::string& fileName) {
 bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {
   m_record.push_back("confirm: " + warning);
   auto answer = Take(Kind::Confirm, "confirm");
+  return answer && answer->ok;
+}
+
+bool ScriptedDesktop::ConfirmReplace(const std::string& existingName) {
+  m_record.push_back("question: " + existingName + " already exists.\nDo you want to replace it?");
+  auto answer = Take(Kind::Replace, "replace");
   return answer && answer->ok;
 }
 

@@ -20,6 +20,7 @@ namespace quorvane::test {
 // Record() lists what was shown, in order, one line each:
 //   "message stop: Cannot create encrypted file. Process aborted."   (stop|exclamation|information)
 //   "confirm: WARNING: A file encrypted ..."
+//   "question: /tmp/x/a.crp already exists.\nDo you want to replace it?"
 //   "encrypt names" / "encrypt names locked=/tmp/x/a.txt"
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
@@ -38,6 +39,8 @@ class ScriptedDesktop : public Desktop {
 
   // Queued answers, consumed in order.
   void AnswerConfirm(bool ok);
+  // Yes (true) or No to the question before an output replaces a file.
+  void AnswerReplace(bool yes);
   void AnswerEncryptNames(std::optional<FileNames> names);
   void AnswerDecryptNames(std::optional<FileNames> names);
   void AnswerEncryptPassword(std::optional<std::string> password);
@@ -53,6 +56,11 @@ class ScriptedDesktop : public Desktop {
   // Called on every SetPercent of every meter (after the cancel rule above), for tests that
   // start work while a routine copies.
   void OnPercent(std::function<void(int)> callback);
+  // Called with every line as it is recorded, for tests that act at a given step (after the
+  // wipe, say).
+  void OnRecord(std::function<void(const std::string&)> callback) {
+    m_onRecord = std::move(callback);
+  }
 
   const std::vector<std::string>& Record() const { return m_record; }
   const std::vector<int>& Percents() const { return m_percents; }
@@ -75,6 +83,7 @@ class ScriptedDesktop : public Desktop {
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
+  bool ConfirmReplace(const std::string& existingName) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
@@ -82,12 +91,16 @@ class ScriptedDesktop : public Desktop {
   void ReportFileError(const CFileException& error) override;
 
   // Used by the meters.
-  void Note(std::string line) { m_record.push_back(std::move(line)); }
+  void Note(std::string line) {
+    m_record.push_back(std::move(line));
+    if (m_onRecord) m_onRecord(m_record.back());
+  }
   void NotePercent(int percent);
 
  private:
   enum class Kind {
     Confirm,
+    Replace,
     EncryptNames,
     DecryptNames,
     EncryptPassword,
@@ -113,6 +126,7 @@ class ScriptedDesktop : public Desktop {
   std::vector<std::string> m_restored;
   std::optional<int> m_cancelAt;
   std::function<void(int)> m_onPercent;
+  std::function<void(const std::string&)> m_onRecord;
 };
 
 // The line Record() holds for a message.
