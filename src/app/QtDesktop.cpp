@@ -90,15 +90,9 @@ bool QtDesktop::ConfirmReplace(const std::string& existingName) {
                                     .arg(DisplayText(existingName)));
 }
 
-void QtDesktop::ShowStatistics(const StatisticsTexts& texts) {
+void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {
   CStatsDlg dialog(MainWindow());
-  dialog.m_strCryptName = texts.cryptName;
-  dialog.m_strCryptSize = texts.cryptSize;
-  dialog.m_strOriginalName = texts.originalName;
-  dialog.m_strOriginalSize = texts.originalSize;
-  dialog.m_strMethod = texts.method;
-  dialog.m_strHeaderSize = texts.headerSize;
-  dialog.m_strVersion = texts.version;
+  dialog.SetStatistics(statistics);
   dialog.exec();
 }
 

@@ -1,8 +1,8 @@
 #include "cli/ConsoleDesktop.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <string.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -150,13 +150,13 @@ bool ConsoleDesktop::ConfirmReplace(const std::string& existingName) {
   return false;
 }
 
-void ConsoleDesktop::ShowStatistics(const StatisticsTexts& texts) {
+void ConsoleDesktop::ShowStatistics(const CryptStatistics& statistics) {
   if (m_settings.collectStatistics) {
-    m_statistics.push_back(texts);
+    m_statistics.push_back(statistics);
     return;
   }
   if (m_statisticsShown++ > 0) WriteOutput("\n");
-  WriteOutput(StatisticsText(texts));
+  WriteOutput(StatisticsText(statistics));
   std::fflush(stdout);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/PasswordInput.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane {
 
@@ -40,7 +40,7 @@ class ConsoleDesktop : public Desktop {
   // before there is one), the text made one printable line.
   void Report(const std::string& text) const;
   // The statistics shown so far, when collecting.
-  const std::vector<StatisticsTexts>& CollectedStatistics() const { return m_statistics; }
+  const std::vector<CryptStatistics>& CollectedStatistics() const { return m_statistics; }
 
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
@@ -54,7 +54,7 @@ class ConsoleDesktop : public Desktop {
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void ReportFileError(const CFileException& error) override;
@@ -76,7 +76,7 @@ class ConsoleDesktop : public Desktop {
   std::string m_strShownName;
   bool m_bAnnounce = false;
   bool m_bAnnounced = false;
-  std::vector<StatisticsTexts> m_statistics;
+  std::vector<CryptStatistics> m_statistics;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "platform/Desktop.h"
+#include "platform/Notices.h"
 
 class QWidget;
 

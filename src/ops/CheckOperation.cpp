@@ -9,7 +9,7 @@
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {

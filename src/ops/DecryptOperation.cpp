@@ -7,13 +7,13 @@
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
+#include "ops/Desktop.h"
 #include "ops/HeaderSoundness.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 #include "platform/OutputFile.h"
 
 namespace quorvane {
@@ -109,7 +109,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   } else {
     // The header check admits only methods 0 to 3, and each of them has a routine.
     const MethodRoutine routine = DecryptRoutineFor(header.Method());
-    result = routine(crypt, target.File(), desktop);
+    result = routine(crypt, target.File(), desktop, desktop);
   }
   const bool lengthDiffers = !strongCrypt && target.File().GetLength() != header.OriginalSize();
   if (lengthDiffers) {

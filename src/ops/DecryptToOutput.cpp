@@ -13,7 +13,7 @@
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {
@@ -48,7 +48,7 @@ Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
   }
   const std::uint64_t bodyStart = crypt.GetPosition();
   const MethodRoutine routine = DecryptRoutineFor(header.Method());
-  const int result = routine(crypt, output, desktop);
+  const int result = routine(crypt, output, desktop, desktop);
   // What went out cannot be taken back: a cancel or a short crypt is reported, and the
   // reader of the output has to go by the exit status.
   if (crypt.GetPosition() - bodyStart != header.OriginalSize()) {

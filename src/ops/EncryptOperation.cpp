@@ -9,13 +9,13 @@
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
 #include "ops/CryptReadBack.h"
+#include "ops/Desktop.h"
 #include "ops/OriginalWipe.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
 #include "platform/OutputFile.h"
 #include "platform/Writeback.h"
@@ -121,7 +121,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   } else {
     crypt.File().Write(header->data(), header->size());
     const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
-    result = routine(original, crypt.File(), desktop);
+    result = routine(original, crypt.File(), desktop, desktop);
   }
   bool cryptGivesBack = false;
   if (result != 0 && app.options.WipeandDeleteOriginalFile) {

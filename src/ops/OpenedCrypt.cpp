@@ -5,7 +5,7 @@
 #include "ops/HeaderSoundness.h"
 #include "ops/PasswordCheck.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane {
 

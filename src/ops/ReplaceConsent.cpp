@@ -1,6 +1,6 @@
 #include "ops/ReplaceConsent.h"
 
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "platform/OutputFile.h"
 
 namespace quorvane {

@@ -259,9 +259,14 @@ TEST_F(CliOutputs, AFolderThatCannotBeReadDoesNotFailACompletedRun) {
     ASSERT_EQ(chown((box + "/a.txt").c_str(), user, group), 0);
   }
   ASSERT_EQ(chmod(box.c_str(), 0300), 0);
+  // The build folder may lie where that user cannot go (under /root): run a copy from here.
+  const std::string program = Path("quorvane-cli");
+  std::filesystem::copy_file(QUORVANE_CLI_BINARY, program);
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   const auto run = [&](std::vector<std::string> args) {
     CliInvocation invocation = Invocation(std::move(args));
     invocation.workingFolder = "/";
+    invocation.program = program;
     if (root) {
       invocation.user = user;
       invocation.group = group;

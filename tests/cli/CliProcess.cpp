@@ -79,7 +79,7 @@ CliProcess::CliProcess(const CliInvocation& invocation) {
   for (std::string& line : env) envp.push_back(line.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> args{QUORVANE_CLI_BINARY};
+  std::vector<std::string> args{invocation.program.value_or(QUORVANE_CLI_BINARY)};
   args.insert(args.end(), invocation.args.begin(), invocation.args.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());

@@ -22,6 +22,8 @@ struct CliInvocation {
   // The user and group the child runs as (only when the test runs as root).
   std::optional<uid_t> user;
   std::optional<gid_t> group;
+  // The program to run, when not the built one (a copy that another user can reach).
+  std::optional<std::string> program;
 };
 
 // What a run left: the exit status (128 + signal when a signal ended it), stdout and stderr.

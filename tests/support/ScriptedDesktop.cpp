@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "format/Windows1252.h"
+
 namespace quorvane::test {
 namespace {
 
@@ -194,10 +196,11 @@ bool ScriptedDesktop::EditOptions(AppOptions& options) {
   return true;
 }
 
-void ScriptedDesktop::ShowStatistics(const StatisticsTexts& t) {
-  m_record.push_back("statistics: " + t.cryptName + " | " + t.cryptSize + " | " + t.originalName +
-                     " | " + t.originalSize + " | " + t.method + " | " + t.headerSize + " | " +
-                     t.version);
+void ScriptedDesktop::ShowStatistics(const CryptStatistics& s) {
+  m_record.push_back("statistics: " + s.cryptName + " | " + std::to_string(s.cryptSize) + " | " +
+                     OriginalNameLabel(s) + " | " + std::to_string(s.originalSize) + " | " +
+                     MethodLabel(s.method) + " | " + std::to_string(s.headerSize) + " | " +
+                     VersionLabel(s.version));
 }
 
 std::unique_ptr<ProgressMeter> ScriptedDesktop::NewProgressMeter() {

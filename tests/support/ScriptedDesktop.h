@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane::test {
 
@@ -26,6 +26,7 @@ namespace quorvane::test {
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
 //   "recorded place: <path>"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
+//     (the values as the statistics dialog shows them)
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
 //   "wipe meter" / "wipe bar 33" / "wipe label Pass 2" / "wipe closed"
 //   "file error: <text>"
@@ -83,7 +84,7 @@ class ScriptedDesktop : public Desktop {
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void RestoreMainWindow() override;
