@@ -10,6 +10,7 @@ packages=(
   libcli11-dev
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
+  openbox  # a window manager for the tests of placement and titles under Xvfb
   dpkg-dev file clang-format
 )
 

@@ -16,9 +16,9 @@
 #include "app/CommandIds.h"
 #include "app/CommandPrompts.h"
 #include "app/DroppedFiles.h"
-#include "app/HelpWindow.h"
 #include "app/IconArt.h"
 #include "app/LockKeys.h"
+#include "dialogs/HelpWindow.h"
 
 namespace quorvane {
 namespace {
@@ -37,8 +37,8 @@ CMainFrame::CMainFrame(CommandHandler onCommand, DropHandler onDropFile, QWidget
   setCentralWidget(m_view);
   CreateToolBar();
   CreateStatusBar();
-  CreateMenus();
   CreateHelpActions();
+  CreateMenus();
   resize(480, 320);
 }
 
@@ -130,6 +130,10 @@ void CMainFrame::CreateMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName("menuHelp");
+  // The guide's item carries F1, the key that also reaches it from every dialog.
+  QAction* guide = ActionFor(cmd::Help);
+  guide->setText(QStringLiteral("Quorvane Help"));
+  help->addAction(guide);
   help->addAction(route(MakeAction(cmd::AppAbout, QStringLiteral("&About Quorvane..."))));
 
   m_toolBar->addActions({encrypt, decrypt});
@@ -140,7 +144,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateHelpActions() {
-  // Reached by the keyboard only, as no menu item carries them.
+  // F1 also has its item in the Help menu; Shift+F1 is reached by the keyboard only.
   struct HelpKey {
     int id;
     QKeySequence key;
@@ -152,20 +156,18 @@ void CMainFrame::CreateHelpActions() {
     action->setObjectName(QStringLiteral("command%1").arg(entry.id));
     action->setShortcut(entry.key);
     action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setStatusTip(QString::fromStdString(StatusPrompt(entry.id)));
     connect(action, &QAction::triggered, this, &CMainFrame::OnHelp);
     addAction(action);
   }
 }
 
 QWidget* CMainFrame::HelpWindowIfOpen() const {
-  return m_helpWindow.data();
+  return findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void CMainFrame::OnHelp() {
-  if (!m_helpWindow) m_helpWindow = new HelpWindow(this);
-  m_helpWindow->show();
-  m_helpWindow->raise();
-  m_helpWindow->activateWindow();
+  ShowHelp(this, QString());
 }
 
 void CMainFrame::UpdateIndicators() {

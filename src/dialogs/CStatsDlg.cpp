@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
 
@@ -49,6 +50,7 @@ CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
     m_values[row] = AddSunkenLabel(this, units, kRows[row].valueName, 90, y, 90, 8);
     m_values[row]->setText(QString::fromLatin1(kRows[row].placeholder));
   }
+  AddHelpKey(this, QStringLiteral("statistics"));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CStatsDlg::accept);

@@ -21,7 +21,7 @@ class QtEnvironment : public ::testing::Environment {
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
     m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    SetUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
   }
   void TearDown() override { m_app.reset(); }

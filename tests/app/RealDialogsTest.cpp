@@ -1,4 +1,5 @@
 // Start-up, drops and -Unregister through the program's own dialogs and message boxes.
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -22,7 +23,9 @@ class RealDialogsTest : public AppTest {
     setup.updateDesktopDatabases = false;
     m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
     if (m_app->InitInstance(parameters)) {
-      for (int i = 0; i < 100 && !m_app->StartupFinished(); ++i) ProcessEvents();
+      QElapsedTimer clock;
+      clock.start();
+      while (!m_app->StartupFinished() && clock.elapsed() < 10000) ProcessEvents();
     }
     return *m_app;
   }
