@@ -65,8 +65,8 @@ class SilentDesktop : public Desktop {
   bool ConfirmTrashed(const std::string&) override { return true; }
   std::optional<FileNames> AskEncryptNames(const std::string&) override { return {}; }
   std::optional<FileNames> AskDecryptNames(const std::string&, bool) override { return {}; }
-  std::optional<std::string> AskEncryptPassword() override { return {}; }
-  std::optional<std::string> AskDecryptPassword() override { return {}; }
+  std::optional<SecretBuffer> AskEncryptPassword() override { return {}; }
+  std::optional<SecretBuffer> AskDecryptPassword() override { return {}; }
   std::optional<std::string> AskStatisticsFile() override { return {}; }
   bool EditOptions(AppOptions&) override { return false; }
   void ShowStatistics(const StatisticsTexts&) override {}

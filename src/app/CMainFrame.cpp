@@ -181,8 +181,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // A run is never thrown away by closing the window: Cancel on the meter stops it.
     m_closeAsked = true;
     event->ignore();
-    statusBar()->showMessage(
-        QStringLiteral("Quorvane will close when the current operation has finished."));
+    statusBar()->showMessage(QStringLiteral("Quorvane closes when the operation is over."));
     return;
   }
   m_closeAsked = false;

@@ -72,18 +72,7 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
   const bool unregister = commandLine.command == CommandLineInfo::ShellCommand::AppUnregister &&
                           commandLine.fileName.empty();
 
-  // The user's registration of the crypt type, unless the system has one (quietly; the
-  // program relies on none of it for its own work).
-  if (!unregister && m_setup.desktopPaths) {
-    const DesktopPaths& paths = *m_setup.desktopPaths;
-    bool changed = false;
-    if (IsInstalledSystemWide(paths)) {
-      changed = RemoveShadowingUserRegistration(paths);
-    } else if (!m_setup.programPath.empty()) {
-      changed = RegisterForCurrentUser(paths, m_setup.programPath).changed;
-    }
-    if (changed && m_setup.updateDesktopDatabases) UpdateDesktopDatabases(paths.dataHome, false);
-  }
+  if (!unregister) RegisterTheCryptType();
 
   if (unregister) {
     Unregister();
@@ -131,16 +120,47 @@ void CQuorvaneApp::FinishStartup() {
   if (!m_state.m_strPendingFile.empty()) Run(quorvane::OnFileOpen);
 }
 
+void CQuorvaneApp::RegisterTheCryptType() {
+  // The user's registration of the crypt type, unless the system has one. Quietly: the program
+  // relies on none of it for its own work, and a failure leaves the earlier files as they were.
+  if (!m_setup.desktopPaths) return;
+  const DesktopPaths& paths = *m_setup.desktopPaths;
+  RegistrationResult result;
+  if (IsInstalledSystemWide(paths)) {
+    result = RemoveUserRegistration(paths, m_setup.programPath);
+  } else if (!m_setup.programPath.empty()) {
+    result = RegisterForCurrentUser(paths, m_setup.programPath);
+  }
+  if (result.ok && !result.changedFolders.empty() && m_setup.updateDesktopDatabases) {
+    m_setup.updateDesktopDatabases(result.changedFolders, false);
+  }
+}
+
 void CQuorvaneApp::Unregister() {
   bool ok = true;
+  std::vector<std::string> kept;
   if (m_setup.desktopPaths) {
-    ok = UnregisterForCurrentUser(*m_setup.desktopPaths);
-    ok = UpdateDesktopDatabases(m_setup.desktopPaths->dataHome, true) && ok;
+    const RegistrationResult result =
+        RemoveUserRegistration(*m_setup.desktopPaths, m_setup.programPath);
+    kept = result.keptFiles;
+    ok = result.ok && kept.empty();
+    if (!result.changedFolders.empty() && m_setup.updateDesktopDatabases) {
+      ok = m_setup.updateDesktopDatabases(result.changedFolders, true) && ok;
+    }
   }
-  ok = RemoveProfile(m_profile.path()) && ok;
+  if (!RemoveProfile(m_profile.path())) {
+    ok = false;
+    kept.push_back(m_profile.path());
+  }
   m_exitStatus = ok ? 0 : 1;
-  TheDesktop().Message(ok ? kUnregisterDone : kUnregisterFailed,
-                       ok ? MessageIcon::Information : MessageIcon::Exclamation);
+  std::string text = ok ? kUnregisterDone : kUnregisterFailed;
+  if (!kept.empty()) {
+    // What stays is named: the user's own files at the program's names, and anything that
+    // could not be removed.
+    text += "\n\nLeft in place:";
+    for (const std::string& file : kept) text += "\n" + file;
+  }
+  TheDesktop().Message(text, ok ? MessageIcon::Information : MessageIcon::Exclamation);
 }
 
 void CQuorvaneApp::Run(Command command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +35,10 @@ class CQuorvaneApp : public QObject {
     std::optional<DesktopPaths> desktopPaths = DesktopPathsFromEnvironment();
     // The program that the user's desktop entry starts.
     std::string programPath;
-    // Whether a new registration starts the desktop's database tools (tests keep them out).
-    bool updateDesktopDatabases = true;
+    // Rebuilds the desktop's databases of the folders a registration changed (wait: until the
+    // tools end); empty for none. Tests put their own here.
+    std::function<bool(const std::vector<std::string>& folders, bool wait)> updateDesktopDatabases =
+        UpdateDesktopDatabases;
   };
 
   explicit CQuorvaneApp(Setup setup);
@@ -61,6 +64,7 @@ class CQuorvaneApp : public QObject {
   void WhenMainWindowShown();
   void FinishStartup();
   void Run(Command command);
+  void RegisterTheCryptType();
   void Unregister();
   Desktop& TheDesktop();
 

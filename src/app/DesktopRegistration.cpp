@@ -1,13 +1,23 @@
 #include "app/DesktopRegistration.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "platform/WholeFile.h"
 
 namespace quorvane {
 namespace {
@@ -50,24 +60,6 @@ std::vector<RegisteredFile> RegisteredFiles(const std::string& programPath) {
 }
 
 constexpr char kUserEntryMarker[] = "X-Quorvane-User-Registration=true";
-
-const char* const kRelativePaths[] = {kDesktopEntryFile, kMimePackageFile, kProgramIconFile,
-                                      kDocumentIconFile};
-
-bool HoldsContent(const std::string& path, const QByteArray& content) {
-  QFile file(QName(path));
-  return file.open(QIODevice::ReadOnly) && file.readAll() == content;
-}
-
-bool WriteContent(const std::string& path, const QByteArray& content) {
-  std::error_code error;
-  fs::create_directories(fs::path(path).parent_path(), error);
-  if (error) return false;
-  QSaveFile file(QName(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(content);
-  return file.commit();
-}
 
 // Quotes one argument of an Exec line: reserved characters call for double quotes, inside
 // which '"', '`', '$' and '\' take a backslash; '%' is doubled everywhere.
@@ -116,6 +108,96 @@ bool RunTool(const char* tool, const QStringList& arguments, bool wait) {
     return false;
   }
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Who a file at one of the program's names belongs to.
+enum class Owner {
+  None,     // there is no file
+  Program,  // the program wrote it and nobody changed it since
+  User,     // anything else: left exactly as it is
+};
+
+// The relative paths of the files the program wrote, with the SHA-256 of what it wrote.
+using Record = std::map<std::string, std::string>;
+
+std::string HashOf(const QByteArray& content) {
+  return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+Record ReadRecord(const std::string& dataHome) {
+  Record record;
+  std::string text;
+  if (ReadWholeFile(dataHome + "/" + kRegistrationRecordFile, text) != 0) return record;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    // "<hash>  <relative path>", as sha256sum writes it.
+    const std::size_t gap = line.find("  ");
+    if (gap == 64) record[line.substr(gap + 2)] = line.substr(0, gap);
+  }
+  return record;
+}
+
+std::string RecordText(const Record& record) {
+  std::string text;
+  for (const auto& [relativePath, hash] : record) text += hash + "  " + relativePath + "\n";
+  return text;
+}
+
+// An entry the program wrote for a program at another path (the record may be gone): exactly
+// what it writes for the path its TryExec line names.
+bool IsEntryForAnyPath(const RegisteredFile& file, const QByteArray& content) {
+  if (std::string(file.relativePath) != kDesktopEntryFile) return false;
+  for (const QByteArray& line : content.split('\n')) {
+    if (!line.startsWith("TryExec=")) continue;
+    const std::string path = line.mid(8).replace("\\\\", "\\").toStdString();
+    return content.toStdString() == DesktopEntryFor(path);
+  }
+  return false;
+}
+
+struct FileState {
+  Owner owner = Owner::None;
+  QByteArray content;          // for the program's files
+  std::optional<mode_t> mode;  // the mode a rewrite keeps
+};
+
+// A file is the program's when it is a regular, writable file (never a link: the program does
+// not write through one) holding what the record says the program wrote there, or exactly what
+// the program would write now.
+FileState StateOf(const std::string& path, const RegisteredFile& file, const Record& record) {
+  FileState state;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) {
+    state.owner = errno == ENOENT ? Owner::None : Owner::User;
+    return state;
+  }
+  state.owner = Owner::User;
+  if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0 ||
+      access(path.c_str(), W_OK) != 0) {
+    return state;
+  }
+  std::string bytes;
+  if (ReadWholeFile(path, bytes) != 0) return state;
+  state.content = QByteArray::fromStdString(bytes);
+  const auto recorded = record.find(file.relativePath);
+  if (state.content == file.content || IsEntryForAnyPath(file, state.content) ||
+      (recorded != record.end() && recorded->second == HashOf(state.content))) {
+    state.owner = Owner::Program;
+    state.mode = status.st_mode & 07777;
+  }
+  return state;
+}
+
+// The data folder a registered file lives in: ".../applications", ".../mime" or ".../icons".
+std::string FolderOf(const std::string& dataHome, const char* relativePath) {
+  const std::string relative = relativePath;
+  return dataHome + "/" + relative.substr(0, relative.find('/'));
+}
+
+std::vector<std::string> Unique(std::vector<std::string> folders) {
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  return folders;
 }
 
 }  // namespace
@@ -170,61 +252,94 @@ RegistrationResult RegisterForCurrentUser(const DesktopPaths& paths,
     result.ok = false;
     return result;
   }
-  for (const RegisteredFile& file : RegisteredFiles(programPath)) {
-    const std::string path = paths.dataHome + "/" + file.relativePath;
+  const std::vector<RegisteredFile> files = RegisteredFiles(programPath);
+  const Record record = ReadRecord(paths.dataHome);
+  Record written;
+  std::vector<std::unique_ptr<StagedFile>> staged;
+  std::vector<std::string> changed;
+  for (const RegisteredFile& file : files) {
     if (file.content.isEmpty()) {
       result.ok = false;
-    } else if (!HoldsContent(path, file.content)) {
-      if (WriteContent(path, file.content)) {
-        result.changed = true;
-      } else {
-        result.ok = false;
-      }
+      return result;
+    }
+    const std::string path = paths.dataHome + "/" + file.relativePath;
+    const FileState state = StateOf(path, file, record);
+    if (state.owner == Owner::User) {
+      result.keptFiles.push_back(path);
+      continue;
+    }
+    written[file.relativePath] = HashOf(file.content);
+    if (state.owner == Owner::Program && state.content == file.content) continue;
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    auto next = std::make_unique<StagedFile>();
+    if (error || next->Stage(path, file.content.toStdString(), state.mode) != 0) {
+      result.ok = false;
+      return result;  // the staged files go; nothing was put in place
+    }
+    staged.push_back(std::move(next));
+    changed.push_back(FolderOf(paths.dataHome, file.relativePath));
+  }
+  if (!written.empty() && written != record) {
+    const std::string recordPath = paths.dataHome + "/" + kRegistrationRecordFile;
+    std::error_code error;
+    fs::create_directories(fs::path(recordPath).parent_path(), error);
+    auto next = std::make_unique<StagedFile>();
+    if (error || next->Stage(recordPath, RecordText(written)) != 0) {
+      result.ok = false;
+      return result;
+    }
+    staged.push_back(std::move(next));
+  }
+  for (const auto& file : staged) {
+    if (file->Commit() != 0) {
+      result.ok = false;
+      return result;
     }
   }
+  result.changedFolders = Unique(changed);
   return result;
 }
 
-bool RemoveShadowingUserRegistration(const DesktopPaths& paths) {
-  if (paths.dataHome.empty()) return false;
-  bool removed = false;
-  for (const RegisteredFile& file : RegisteredFiles("")) {
+RegistrationResult RemoveUserRegistration(const DesktopPaths& paths,
+                                          const std::string& programPath) {
+  RegistrationResult result;
+  if (paths.dataHome.empty()) return result;
+  const Record record = ReadRecord(paths.dataHome);
+  std::vector<std::string> changed;
+  for (const RegisteredFile& file : RegisteredFiles(programPath)) {
     const std::string path = paths.dataHome + "/" + file.relativePath;
-    QFile existing(QName(path));
-    if (!existing.open(QIODevice::ReadOnly)) continue;
-    const QByteArray content = existing.readAll();
-    existing.close();
-    // The entry is ours by its marker (its Exec line varies); the rest by their content.
-    const bool ours = file.relativePath == std::string(kDesktopEntryFile)
-                          ? content.split('\n').contains(QByteArray(kUserEntryMarker))
-                          : content == file.content;
-    std::error_code error;
-    if (ours && fs::remove(path, error)) removed = true;
+    const FileState state = StateOf(path, file, record);
+    if (state.owner == Owner::None) continue;
+    if (state.owner == Owner::User || unlink(path.c_str()) != 0) {
+      result.keptFiles.push_back(path);
+      if (state.owner == Owner::Program) result.ok = false;
+      continue;
+    }
+    changed.push_back(FolderOf(paths.dataHome, file.relativePath));
   }
-  return removed;
+  const std::string recordPath = paths.dataHome + "/" + kRegistrationRecordFile;
+  if (unlink(recordPath.c_str()) != 0 && errno != ENOENT) {
+    result.ok = false;
+    result.keptFiles.push_back(recordPath);
+  } else {
+    std::error_code error;
+    fs::remove(fs::path(recordPath).parent_path(), error);  // only when empty
+  }
+  result.changedFolders = Unique(changed);
+  return result;
 }
 
-bool UnregisterForCurrentUser(const DesktopPaths& paths) {
-  if (paths.dataHome.empty()) return false;
-  bool allRemoved = true;
-  for (const char* relativePath : kRelativePaths) {
-    const fs::path path = paths.dataHome + "/" + relativePath;
-    std::error_code error;
-    fs::remove(path, error);
-    if (error || fs::exists(fs::symlink_status(path))) allRemoved = false;
-  }
-  return allRemoved;
-}
-
-bool UpdateDesktopDatabases(const std::string& dataHome, bool wait) {
-  const QString home = QName(dataHome);
+bool UpdateDesktopDatabases(const std::vector<std::string>& folders, bool wait) {
   bool ok = true;
-  std::error_code error;
-  if (fs::is_directory(dataHome + "/mime", error)) {
-    ok = RunTool("update-mime-database", {home + "/mime"}, wait) && ok;
-  }
-  if (fs::is_directory(dataHome + "/applications", error)) {
-    ok = RunTool("update-desktop-database", {"-q", home + "/applications"}, wait) && ok;
+  for (const std::string& folder : folders) {
+    const QString name = QName(folder);
+    const std::string last = fs::path(folder).filename().string();
+    if (last == "mime") {
+      ok = RunTool("update-mime-database", {name}, wait) && ok;
+    } else if (last == "applications") {
+      ok = RunTool("update-desktop-database", {"-q", name}, wait) && ok;
+    }
   }
   return ok;
 }

@@ -41,16 +41,16 @@ std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSou
   return FileNames{dialog.m_strSource, dialog.m_strTarget};
 }
 
-std::optional<std::string> QtDesktop::AskEncryptPassword() {
+std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
   CEncryptPasswordDlg dialog(MainWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.m_strPassword;
+  return dialog.TakePassword();
 }
 
-std::optional<std::string> QtDesktop::AskDecryptPassword() {
+std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
   CDecryptPasswordDlg dialog(MainWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.m_strPassword;
+  return dialog.TakePassword();
 }
 
 std::optional<std::string> QtDesktop::AskStatisticsFile() {

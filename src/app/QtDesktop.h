@@ -21,8 +21,8 @@ class QtDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<std::string> AskEncryptPassword() override;
-  std::optional<std::string> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword() override;
+  std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
   void ShowStatistics(const StatisticsTexts& texts) override;

@@ -12,7 +12,7 @@
 #include "cli/Listings.h"
 #include "cli/Terminal.h"
 #include "format/CryptName.h"
-#include "format/PasswordBytes.h"
+#include "ops/PasswordCheck.h"
 
 namespace quorvane {
 
@@ -23,22 +23,6 @@ constexpr const char* kConfirmPasswordLabel = "Type the password again to confir
 constexpr const char* kDecryptPasswordLabel = "Enter the password required to decrypt the file:";
 constexpr const char* kMustTypePassword = "You Must Type A Password.";
 constexpr const char* kPasswordsDiffer = "Passwords Do Not Match.";
-const std::string kPasswordTooLong =
-    "Please enter no more than " + std::to_string(kMaxPasswordLength) + " characters.";
-
-// The limit counts characters as typed, as the dialogs' fields do, not bytes.
-bool TooLong(const std::string& password) {
-  return PasswordCharacterCount(password) > kMaxPasswordLength;
-}
-
-// Clears a secret when it goes out of scope.
-struct SecretGuard {
-  std::optional<std::string>& secret;
-  ~SecretGuard() {
-    if (secret) ClearSecret(*secret);
-  }
-};
-
 std::string Lowercase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -53,13 +37,9 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(settings)) {
-  m_strInputPassword.reserve(kMaxSecretLine);
-}
+ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(settings)) {}
 
-ConsoleDesktop::~ConsoleDesktop() {
-  ClearSecret(m_strInputPassword);
-}
+ConsoleDesktop::~ConsoleDesktop() = default;
 
 void ConsoleDesktop::SetCurrentFile(std::string fileName, bool announce) {
   m_strCurrentFile = std::move(fileName);
@@ -101,16 +81,15 @@ std::optional<FileNames> ConsoleDesktop::AskDecryptNames(const std::string& lock
   return FileNames{lockedSource, m_settings.decryptTarget.value_or(std::string())};
 }
 
-std::optional<std::string> ConsoleDesktop::AskEncryptPassword() {
+std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword() {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
     return EncryptPasswordFromTerminal();
   }
-  std::optional<std::string> password = PasswordFromInput();
+  std::optional<SecretBuffer> password = PasswordFromInput();
   if (!password) return std::nullopt;
   // The dialog's checks; a file gives no second try, so a refusal ends like Cancel.
-  if (TooLong(*password)) {
-    ClearSecret(*password);
-    Message(kPasswordTooLong, MessageIcon::Exclamation);
+  if (auto refusal = NewPasswordRefusal(password->view())) {
+    Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
   if (password->empty()) {
@@ -120,14 +99,14 @@ std::optional<std::string> ConsoleDesktop::AskEncryptPassword() {
   return password;
 }
 
-std::optional<std::string> ConsoleDesktop::AskDecryptPassword() {
+std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
     return DecryptPasswordFromTerminal();
   }
-  std::optional<std::string> password = PasswordFromInput();
-  if (password && TooLong(*password)) {
-    ClearSecret(*password);
-    Message(kPasswordTooLong, MessageIcon::Exclamation);
+  std::optional<SecretBuffer> password = PasswordFromInput();
+  if (!password) return std::nullopt;
+  if (auto refusal = TypedPasswordRefusal(password->view())) {
+    Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
   return password;
@@ -178,7 +157,7 @@ void ConsoleDesktop::AnnounceFile(Terminal& terminal) {
   terminal.Write(OneLine(m_strCurrentFile) + "\n");
 }
 
-std::optional<std::string> ConsoleDesktop::PasswordFromInput() {
+std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
   if (!m_bInputRead && !m_bInputFailed) {
     const PasswordInput& input = m_settings.password;
     int fd = input.descriptor;
@@ -199,15 +178,20 @@ std::optional<std::string> ConsoleDesktop::PasswordFromInput() {
       WriteErrorLine("quorvane-cli: cannot read the password from " + OneLine(from) + ": " +
                      strerror(line.error));
     }
+    if (line.status == SecretLine::Status::TooLong) {
+      WriteErrorLine("quorvane-cli: cannot read the password from " + OneLine(from) +
+                     ": its first line is longer than " + std::to_string(kMaxSecretLine) +
+                     " bytes");
+    }
     if (line.status != SecretLine::Status::Ok) {
       m_bInputFailed = true;
       return std::nullopt;
     }
-    m_strInputPassword.assign(line.text);
+    m_strInputPassword = std::move(line.text);
     m_bInputRead = true;
   }
   if (m_bInputFailed) return std::nullopt;
-  return m_strInputPassword;
+  return m_strInputPassword.Copy();
 }
 
 Terminal* ConsoleDesktop::PasswordTerminal() {
@@ -222,40 +206,42 @@ Terminal* ConsoleDesktop::PasswordTerminal() {
   return terminal;
 }
 
-std::optional<std::string> ConsoleDesktop::EncryptPasswordFromTerminal() {
+std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal() {
   Terminal* terminal = PasswordTerminal();
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
-    std::optional<std::string> password =
+    std::optional<SecretBuffer> password =
         terminal->ReadSecret(std::string(kEncryptPasswordLabel) + " ");
-    SecretGuard passwordGuard{password};
     if (!password) return std::nullopt;
-    std::optional<std::string> confirm =
+    const std::optional<SecretBuffer> confirm =
         terminal->ReadSecret(std::string(kConfirmPasswordLabel) + " ");
-    SecretGuard confirmGuard{confirm};
     if (!confirm) return std::nullopt;
-    if (TooLong(*password) || TooLong(*confirm)) {
-      terminal->Write(kPasswordTooLong + "\n");
+    std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
+    if (!refusal) refusal = TypedPasswordRefusal(confirm->view());
+    if (refusal) {
+      terminal->Write(*refusal + "\n");
     } else if (password->empty() || confirm->empty()) {
       terminal->Write(std::string(kMustTypePassword) + "\n");
     } else if (*password != *confirm) {
       terminal->Write(std::string(kPasswordsDiffer) + "\n");
+    } else if (auto unfit = NewPasswordRefusal(password->view())) {
+      terminal->Write(*unfit + "\n");
     } else {
-      return std::optional<std::string>(std::string(*password));
+      return password;
     }
   }
 }
 
-std::optional<std::string> ConsoleDesktop::DecryptPasswordFromTerminal() {
+std::optional<SecretBuffer> ConsoleDesktop::DecryptPasswordFromTerminal() {
   Terminal* terminal = PasswordTerminal();
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
-    std::optional<std::string> password =
+    std::optional<SecretBuffer> password =
         terminal->ReadSecret(std::string(kDecryptPasswordLabel) + " ");
-    SecretGuard passwordGuard{password};
     if (!password) return std::nullopt;
-    if (!TooLong(*password)) return std::optional<std::string>(std::string(*password));
-    terminal->Write(kPasswordTooLong + "\n");
+    const std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
+    if (!refusal) return password;
+    terminal->Write(*refusal + "\n");
   }
 }
 

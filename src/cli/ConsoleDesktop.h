@@ -41,8 +41,8 @@ class ConsoleDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<std::string> AskEncryptPassword() override;
-  std::optional<std::string> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword() override;
+  std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
   void ShowStatistics(const StatisticsTexts& texts) override;
@@ -54,12 +54,12 @@ class ConsoleDesktop : public Desktop {
   Terminal* OpenTerminal();
   void AnnounceFile(Terminal& terminal);
   // The password from --password-file or --password-fd: read once, kept for every file.
-  std::optional<std::string> PasswordFromInput();
+  std::optional<SecretBuffer> PasswordFromInput();
   // The terminal to ask a password on, with the file announced; nullptr (and a hint on stderr)
   // when there is none.
   Terminal* PasswordTerminal();
-  std::optional<std::string> EncryptPasswordFromTerminal();
-  std::optional<std::string> DecryptPasswordFromTerminal();
+  std::optional<SecretBuffer> EncryptPasswordFromTerminal();
+  std::optional<SecretBuffer> DecryptPasswordFromTerminal();
   bool DrawMeters() const;
 
   ConsoleSettings m_settings;
@@ -72,7 +72,7 @@ class ConsoleDesktop : public Desktop {
   std::unique_ptr<Terminal> m_terminal;
   bool m_bTerminalTried = false;
 
-  std::string m_strInputPassword;  // cleared on destruction
+  SecretBuffer m_strInputPassword{kMaxSecretLine};
   bool m_bInputRead = false;
   bool m_bInputFailed = false;
 };

@@ -9,16 +9,8 @@
 
 namespace quorvane {
 
-SecretLine::SecretLine() {
-  text.reserve(kMaxSecretLine);
-}  // no reallocation leaves copies
-
-SecretLine::~SecretLine() {
-  ClearSecret(text);
-}
-
 void ReadSecretLine(int descriptor, SecretLine& line) {
-  ClearSecret(line.text);
+  line.text.clear();
   line.status = SecretLine::Status::Ok;
   line.sawLineEnd = false;
   line.bytesRead = 0;
@@ -26,7 +18,7 @@ void ReadSecretLine(int descriptor, SecretLine& line) {
   for (;;) {
     if (Interrupted()) {  // Ctrl-C before the read began would otherwise not end it
       line.status = SecretLine::Status::Interrupted;
-      ClearSecret(line.text);
+      line.text.clear();
       return;
     }
     char c = 0;
@@ -37,19 +29,23 @@ void ReadSecretLine(int descriptor, SecretLine& line) {
         line.sawLineEnd = true;
         break;
       }
-      if (line.text.size() < kMaxSecretLine) line.text.push_back(c);
+      const bool kept = line.text.size() < kMaxSecretLine && line.text.push_back(c);
       c = 0;
+      if (!kept) {
+        line.status = SecretLine::Status::TooLong;
+        line.text.clear();
+        return;
+      }
       continue;
     }
     if (count == 0) break;
     if (errno == EINTR) continue;  // the loop's first test looks at the flag
     line.status = SecretLine::Status::Error;
     line.error = errno;
-    ClearSecret(line.text);
+    line.text.clear();
     return;
   }
-  if (line.sawLineEnd && !line.text.empty() && line.text.back() == '\r') {
-    line.text.back() = '\0';
+  if (line.sawLineEnd && !line.text.empty() && line.text.view().back() == '\r') {
     line.text.pop_back();
   }
 }

@@ -15,28 +15,23 @@ struct PasswordInput {
   int descriptor = -1;   // Kind::Descriptor
 };
 
-// The longest line kept in memory; anything longer is refused as too long anyway.
-inline constexpr std::size_t kMaxSecretLine = 1024;
-// The longest password the dialogs take.
-inline constexpr std::size_t kMaxPasswordLength = 32;
+// The longest password line read, in bytes without the line end. A longer one is refused, so an
+// endless input (/dev/zero, a pipe that never ends a line) ends the read.
+inline constexpr std::size_t kMaxSecretLine = 4096;
 
 // One line read from a descriptor.
 struct SecretLine {
-  enum class Status { Ok, Interrupted, Error };
+  enum class Status { Ok, Interrupted, Error, TooLong };
   Status status = Status::Ok;
-  std::string text;           // the bytes before the line end, at most kMaxSecretLine of them
-  bool sawLineEnd = false;    // false when the input ended first
-  std::size_t bytesRead = 0;  // every byte taken from the descriptor, the line end included
-  int error = 0;              // errno for Status::Error
-
-  SecretLine();
-  ~SecretLine();
-  SecretLine(const SecretLine&) = delete;
-  SecretLine& operator=(const SecretLine&) = delete;
+  SecretBuffer text{kMaxSecretLine};  // the bytes before the line end
+  bool sawLineEnd = false;            // false when the input ended first
+  std::size_t bytesRead = 0;          // every byte taken from the descriptor, the line end included
+  int error = 0;                      // errno for Status::Error
 };
 
 // Reads the first line of a descriptor byte by byte, so nothing after it is consumed, and gives
-// it without its "\n" or "\r\n". Interrupted when Ctrl-C arrives while the read waits.
+// it without its "\n" or "\r\n". Interrupted when Ctrl-C arrives while the read waits; TooLong,
+// with nothing kept, once more than kMaxSecretLine bytes came before a line end.
 void ReadSecretLine(int descriptor, SecretLine& line);
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "cli/PasswordInput.h"
 
@@ -64,16 +65,16 @@ void Terminal::Write(std::string_view text) {
   }
 }
 
-std::optional<std::string> Terminal::Read() {
+std::optional<SecretBuffer> Terminal::Read() {
   SecretLine line;
   ReadSecretLine(m_fd, line);
   if (line.status != SecretLine::Status::Ok) return std::nullopt;
   if (!line.sawLineEnd && line.bytesRead == 0) return std::nullopt;  // Ctrl-D on an empty line
-  return std::string(line.text);
+  return std::move(line.text);
 }
 
-std::optional<std::string> Terminal::ReadSecret(std::string_view prompt) {
-  std::optional<std::string> answer;
+std::optional<SecretBuffer> Terminal::ReadSecret(std::string_view prompt) {
+  std::optional<SecretBuffer> answer;
   {
     // The echo goes off before the prompt shows, so nothing typed after it is echoed or lost.
     EchoOff echoOff(m_fd);
@@ -86,9 +87,12 @@ std::optional<std::string> Terminal::ReadSecret(std::string_view prompt) {
 
 std::optional<std::string> Terminal::ReadLine(std::string_view prompt) {
   Write(prompt);
-  std::optional<std::string> answer = Read();
-  if (!answer) Write("\n");
-  return answer;
+  const std::optional<SecretBuffer> answer = Read();
+  if (!answer) {
+    Write("\n");
+    return std::nullopt;
+  }
+  return std::string(answer->view());
 }
 
 }  // namespace quorvane

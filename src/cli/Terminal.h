@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Secret.h"
+
 namespace quorvane {
 
 // The controlling terminal (/dev/tty), where the CLI asks its questions even when stdin, stdout
@@ -20,13 +22,13 @@ class Terminal {
   void Write(std::string_view text);
   // Shows the prompt and reads one line with the echo off; the echo is back on every path.
   // nullopt on end of input (Ctrl-D), Ctrl-C or an error.
-  std::optional<std::string> ReadSecret(std::string_view prompt);
+  std::optional<SecretBuffer> ReadSecret(std::string_view prompt);
   // Shows the prompt and reads one line as typed; nullopt as above.
   std::optional<std::string> ReadLine(std::string_view prompt);
 
  private:
   explicit Terminal(int descriptor) : m_fd(descriptor) {}
-  std::optional<std::string> Read();
+  std::optional<SecretBuffer> Read();
 
   int m_fd;
 };

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
@@ -31,9 +32,19 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &CDecryptPasswordDlg::reject);
 }
 
+CDecryptPasswordDlg::~CDecryptPasswordDlg() {
+  ClearPasswordField(m_passwordEdit);
+}
+
+SecretBuffer CDecryptPasswordDlg::TakePassword() {
+  return std::exchange(m_strPassword, SecretBuffer(0));
+}
+
 void CDecryptPasswordDlg::accept() {
   m_strPassword = PasswordBytes(m_passwordEdit->text());
-  if (CheckLength(this, m_passwordEdit, kPasswordLimit)) QDialog::accept();
+  if (!CheckLength(this, m_passwordEdit, kPasswordLimit)) return;
+  ClearPasswordField(m_passwordEdit);
+  QDialog::accept();
 }
 
 }  // namespace quorvane

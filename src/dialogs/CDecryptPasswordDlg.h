@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
+
+#include "platform/Secret.h"
 
 class QLineEdit;
 
 namespace quorvane {
 
 // "Enter Decryption Password": one masked field of at most 32 characters; OK accepts anything,
-// the empty text included.
+// the empty text included. Once accepted the field is emptied; TakePassword hands the password
+// over and clears the member, and the field is cleared on every other way out too.
 class CDecryptPasswordDlg : public QDialog {
   Q_OBJECT
 
@@ -16,8 +18,12 @@ class CDecryptPasswordDlg : public QDialog {
   static constexpr int kPasswordLimit = 32;
 
   explicit CDecryptPasswordDlg(QWidget* parent = nullptr);
+  ~CDecryptPasswordDlg() override;
 
-  std::string m_strPassword;
+  // The password taken in on OK; the member is empty afterwards.
+  SecretBuffer TakePassword();
+
+  SecretBuffer m_strPassword;
 
  protected:
   void accept() override;  // OK

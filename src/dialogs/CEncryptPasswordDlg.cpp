@@ -2,12 +2,14 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
+#include "ops/PasswordCheck.h"
 
 namespace quorvane {
 
@@ -38,6 +40,16 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &CEncryptPasswordDlg::reject);
 }
 
+CEncryptPasswordDlg::~CEncryptPasswordDlg() {
+  ClearPasswordField(m_passwordEdit);
+  ClearPasswordField(m_confirmEdit);
+}
+
+SecretBuffer CEncryptPasswordDlg::TakePassword() {
+  m_strConfirm.clear();
+  return std::exchange(m_strPassword, SecretBuffer(0));
+}
+
 bool CEncryptPasswordDlg::TakeFieldsIn() {
   m_strConfirm = PasswordBytes(m_confirmEdit->text());
   if (!CheckLength(this, m_confirmEdit, kPasswordLimit)) return false;
@@ -55,7 +67,17 @@ void CEncryptPasswordDlg::accept() {
     ShowMessage(this, QStringLiteral("Passwords Do Not Match."), MessageIcon::Exclamation);
     return;
   }
-  if (TakeFieldsIn()) QDialog::accept();
+  if (!TakeFieldsIn()) return;
+  // A password the crypt's header cannot hold is refused here, where another can be typed.
+  if (auto refusal = NewPasswordRefusal(m_strPassword.view())) {
+    ShowMessage(this, DisplayText(*refusal), MessageIcon::Exclamation);
+    m_passwordEdit->setFocus(Qt::OtherFocusReason);
+    m_passwordEdit->selectAll();
+    return;
+  }
+  ClearPasswordField(m_passwordEdit);
+  ClearPasswordField(m_confirmEdit);
+  QDialog::accept();
 }
 
 }  // namespace quorvane

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
+
+#include "platform/Secret.h"
 
 class QLineEdit;
 
 namespace quorvane {
 
 // "Enter Encryption Password": the password twice, masked, at most 32 characters each. OK
-// closes only when both entries are present and equal byte for byte.
+// closes only when both entries are present, equal byte for byte, and a crypt can carry the
+// password. Once accepted the fields are emptied; TakePassword hands the password over and
+// clears the members, and the fields are cleared on every other way out too.
 class CEncryptPasswordDlg : public QDialog {
   Q_OBJECT
 
@@ -16,9 +19,13 @@ class CEncryptPasswordDlg : public QDialog {
   static constexpr int kPasswordLimit = 32;
 
   explicit CEncryptPasswordDlg(QWidget* parent = nullptr);
+  ~CEncryptPasswordDlg() override;
 
-  std::string m_strConfirm;
-  std::string m_strPassword;
+  // The password taken in on OK; the members are empty afterwards.
+  SecretBuffer TakePassword();
+
+  SecretBuffer m_strConfirm;
+  SecretBuffer m_strPassword;
 
  protected:
   void accept() override;  // OK

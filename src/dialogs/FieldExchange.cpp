@@ -1,5 +1,6 @@
 #include "dialogs/FieldExchange.h"
 
+#include <string.h>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -35,6 +36,15 @@ bool CheckLength(QWidget* dialog, QLineEdit* field, int maxCharacters) {
   field->setFocus(Qt::OtherFocusReason);
   field->selectAll();
   return false;
+}
+
+void ClearPasswordField(QLineEdit* field) {
+  // A copy shares the field's buffer; once the field has let go of it, the copy holds the only
+  // reference, so writing through data() overwrites the field's former text in place.
+  QString text = field->text();
+  field->setText(QString());
+  if (text.isEmpty()) return;
+  explicit_bzero(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
 }
 
 }  // namespace quorvane

@@ -16,4 +16,8 @@ void PutText(QLineEdit* field, const QString& text, int maxCharacters);
 // text selected, when it holds more than maxCharacters characters.
 bool CheckLength(QWidget* dialog, QLineEdit* field, int maxCharacters);
 
+// Empties a password field and overwrites the characters its text held, so the password does
+// not linger in freed memory once it has been read.
+void ClearPasswordField(QLineEdit* field);
+
 }  // namespace quorvane

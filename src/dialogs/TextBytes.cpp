@@ -1,5 +1,6 @@
 #include "dialogs/TextBytes.h"
 
+#include <string.h>
 #include <QByteArray>
 #include <QFile>
 
@@ -29,8 +30,12 @@ std::string TakeNameBytes(const QString& text, const std::string& previous) {
   return NameBytes(text);
 }
 
-std::string PasswordBytes(const QString& typed) {
-  return ToStd(typed.toUtf8());
+SecretBuffer PasswordBytes(const QString& typed) {
+  QByteArray utf8 = typed.toUtf8();
+  SecretBuffer bytes = SecretBuffer::From(std::string_view(utf8.constData(), utf8.size()));
+  // The array is this function's alone, so data() writes into the very bytes converted.
+  if (!utf8.isEmpty()) explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  return bytes;
 }
 
 QString DisplayText(const std::string& bytes) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+#include "platform/Secret.h"
+
 namespace quorvane {
 
 // The one place where the dialogs turn the core's byte strings into Qt text and back.
@@ -17,8 +19,9 @@ std::string NameBytes(const QString& text);
 std::string TakeNameBytes(const QString& text, const std::string& previous);
 
 // A typed password as the operations take it: its UTF-8 bytes (they pick the byte form that
-// goes into a crypt, Windows-1252 where the password has one).
-std::string PasswordBytes(const QString& typed);
+// goes into a crypt, Windows-1252 where the password has one). The conversion's own buffer is
+// overwritten before it is freed.
+SecretBuffer PasswordBytes(const QString& typed);
 
 // Any other text of the core (messages, statistics values, the method text).
 QString DisplayText(const std::string& bytes);

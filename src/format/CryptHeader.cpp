@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kNameOffsetPosition = 16;
 // The name offset byte is read back as a signed byte, so a larger offset would be misread.
-constexpr std::size_t kMaxNameOffset = 127;
+constexpr std::size_t kMaxNameOffset = kCryptFixedPart + kMaxSignatureLength;
 
 std::string LowerHex(std::uint32_t value, int width) {
   char text[16];

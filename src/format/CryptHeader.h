@@ -14,6 +14,8 @@ class CFile;
 inline constexpr std::size_t kCryptFirstBytes = 16;  // what is read before the whole header
 inline constexpr std::size_t kCryptFixedPart = 17;   // magic, method, sizes, name offset
 inline constexpr std::size_t kMaxCryptHeaderSize = 0xFFFF;
+// The name offset is a signed byte, so a signature may be at most 127 - 17 bytes long.
+inline constexpr std::size_t kMaxSignatureLength = 127 - kCryptFixedPart;
 
 // Builds the complete header: "AX1", method byte, 8 hex digits of the size, 4 hex digits of the
 // header size, name offset byte, signature, name. nullopt when the header would pass 65535

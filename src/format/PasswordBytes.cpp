@@ -2,17 +2,21 @@
 
 #include "format/Windows1252.h"
 
+#include <utility>
+
 namespace quorvane {
 
-std::string EncryptionPasswordBytes(std::string_view typed) {
-  if (auto windows = Utf8ToWindows1252(typed)) return *windows;
-  return std::string(typed);
+SecretBuffer EncryptionPasswordBytes(std::string_view typed) {
+  if (auto windows = Utf8ToWindows1252(typed)) return std::move(*windows);
+  return SecretBuffer::From(typed);
 }
 
-std::vector<std::string> DecryptionPasswordCandidates(std::string_view typed) {
-  std::vector<std::string> candidates;
-  if (auto windows = Utf8ToWindows1252(typed)) candidates.push_back(*windows);
-  if (candidates.empty() || candidates.front() != typed) candidates.emplace_back(typed);
+std::vector<SecretBuffer> DecryptionPasswordCandidates(std::string_view typed) {
+  std::vector<SecretBuffer> candidates;
+  if (auto windows = Utf8ToWindows1252(typed)) candidates.push_back(std::move(*windows));
+  if (candidates.empty() || candidates.front().view() != typed) {
+    candidates.push_back(SecretBuffer::From(typed));
+  }
   return candidates;
 }
 

@@ -1,5 +1,7 @@
 #include "format/PasswordSignature.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -61,6 +63,9 @@ std::string MakePasswordSignature(std::string_view password) {
   }
 
   std::replace(signature.begin(), signature.end(), '\0', '\xFF');
+  // The sorted characters are the password's bytes in another order.
+  explicit_bzero(sorted.data(), sorted.size() * sizeof(SortedChar));
+  explicit_bzero(differences.data(), differences.size());
   return signature;
 }
 

@@ -20,27 +20,19 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of input; nullopt when some byte sequence cannot be converted.
-  std::optional<std::string> Convert(std::string_view input) {
-    std::string output(input.size() * 4 + 8, '\0');
+  // Converts all of input into out; the number of bytes written, nullopt when some byte
+  // sequence cannot be converted or the result does not fit.
+  std::optional<std::size_t> Convert(std::string_view input, char* out, std::size_t capacity) {
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
-    char* out = output.data();
-    std::size_t outLeft = output.size();
+    std::size_t outLeft = capacity;
     while (inLeft > 0) {
+      // EILSEQ, EINVAL: not representable or not valid input; E2BIG: out is too small.
       if (iconv(m_cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-        if (errno == E2BIG) {
-          const std::size_t used = output.size() - outLeft;
-          output.resize(output.size() * 2);
-          out = output.data() + used;
-          outLeft = output.size() - used;
-          continue;
-        }
-        return std::nullopt;  // EILSEQ or EINVAL: not representable or not valid input
+        return std::nullopt;
       }
     }
-    output.resize(output.size() - outLeft);
-    return output;
+    return capacity - outLeft;
   }
 
  private:
@@ -86,10 +78,16 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
+std::optional<SecretBuffer> Utf8ToWindows1252(std::string_view utf8) {
   if (!IsValidUtf8(utf8)) return std::nullopt;
   Converter converter("WINDOWS-1252", "UTF-8");
-  return converter.Convert(utf8);
+  // One byte per character: never longer than the UTF-8 text.
+  SecretBuffer windows(utf8.size());
+  const std::optional<std::size_t> written =
+      converter.Convert(utf8, windows.data(), windows.capacity());
+  if (!written) return std::nullopt;  // the buffer clears what was written on its way out
+  windows.resize(*written);
+  return windows;
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
@@ -97,8 +95,9 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string result;
   result.reserve(bytes.size() * 2);
   for (char byte : bytes) {
-    if (auto converted = converter.Convert(std::string_view(&byte, 1))) {
-      result += *converted;
+    char converted[8];
+    if (auto written = converter.Convert(std::string_view(&byte, 1), converted, sizeof converted)) {
+      result.append(converted, *written);
     } else {
       // Undefined in the code page: the C1 control of the same number, two bytes in UTF-8.
       const auto value = static_cast<unsigned char>(byte);

@@ -19,21 +19,19 @@ constexpr std::size_t kBlocksPerRead = 64;
 
 }  // namespace
 
-bool CryptGivesBackOriginal(const std::string& cryptName, const std::string& header,
-                            CFile& original) {
+bool CryptGivesBackOriginal(CFile& crypt, const std::string& header, CFile& original) {
   if (header.size() < 4) return false;
   const auto methodByte = static_cast<unsigned char>(header[3]);
   const BlockTransformFunction decrypt = DecryptTransformFor(methodByte);
   if (decrypt == nullptr) return methodByte == MethodTrashed;
 
-  CFile crypt;
-  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) return false;
   const std::uint64_t originalLength = original.GetLength();
   if (crypt.GetLength() != header.size() + originalLength) return false;
 
   constexpr std::size_t kChunk = kCryptBlockSize * kBlocksPerRead;
   const auto body = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
   const auto plain = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
+  crypt.SeekToBegin();
   if (crypt.Read(body.get(), header.size()) != header.size() ||
       std::memcmp(body.get(), header.data(), header.size()) != 0) {
     return false;

@@ -14,7 +14,6 @@
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
-#include "platform/Secret.h"
 
 namespace quorvane {
 
@@ -35,13 +34,13 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     if (allowNewName) targetName = names->target;
   }
 
-  std::optional<std::string> password = desktop.AskDecryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
   if (!password) {
     desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(*password);
-  ClearSecret(*password);  // only the signatures are needed from here on
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
+  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {

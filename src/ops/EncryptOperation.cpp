@@ -7,6 +7,7 @@
 #include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
+#include "ops/CryptReadBack.h"
 #include "ops/LinkedName.h"
 #include "ops/OriginalWipe.h"
 #include "ops/PartialOutput.h"
@@ -15,7 +16,7 @@
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
-#include "platform/Secret.h"
+#include "platform/Writeback.h"
 
 namespace quorvane {
 
@@ -50,13 +51,19 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   }
   if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
 
-  std::optional<std::string> password = desktop.AskEncryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
   if (!password) {
     desktop.Message("Cancelling Encryption Operation", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::string signature = SignatureForNewCrypt(*password);
-  ClearSecret(*password);  // only the signature is needed from here on
+  // The desktops refuse such a password where it is typed; this keeps any other caller from
+  // reaching the misleading "Cannot create encrypted file." for it.
+  if (auto refusal = NewPasswordRefusal(password->view())) {
+    desktop.Message(*refusal, MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  const std::string signature = SignatureForNewCrypt(password->view());
+  password.reset();  // only the signature is needed from here on
 
   CFile original;
   if (!original.Open(originalName, CFile::modeRead | CFile::shareExclusive)) {
@@ -87,11 +94,17 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   }
 
   int result = 0;
+  bool cryptGivesBack = false;
   {
     PartialOutput partialCrypt(crypt, cryptName);
     crypt.Write(header->data(), header->size());
     const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
     result = routine(original, crypt, desktop);
+    if (result != 0 && app.options.WipeandDeleteOriginalFile) {
+      // Read back while the disk takes the crypt: the flush below then has less to wait for.
+      StartWriteback(crypt, 0, crypt.GetLength());
+      cryptGivesBack = CryptGivesBackOriginal(crypt, *header, original);
+    }
     crypt.Flush();
     crypt.Close();
     partialCrypt.Keep();
@@ -105,7 +118,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   if (app.options.WipeandDeleteOriginalFile) {
     // The crypt is on the disk, its name too, before the only other copy is destroyed.
     CFile::SyncDirectoryOf(cryptName);
-    if (!WipeAndDeleteOriginal(original, encrypted, cryptName, *header, desktop)) {
+    if (!WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop)) {
       return Outcome::Refused;
     }
   }

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "ops/CryptReadBack.h"
 #include "ops/LinkedName.h"
 #include "ops/WipeRefusals.h"
 #include "platform/CFile.h"
@@ -21,9 +20,8 @@ bool NameLeadsTo(const std::string& name, const FileIdentity& file) {
 
 }  // namespace
 
-bool WipeAndDeleteOriginal(CFile& original, const FileIdentity& encrypted,
-                           const std::string& cryptName, const std::string& header,
-                           Desktop& desktop) {
+bool WipeAndDeleteOriginal(CFile& original, const FileIdentity& encrypted, bool cryptGivesBack,
+                           const std::string& cryptName, Desktop& desktop) {
   const std::string originalName = original.GetFilePath();
   const auto refuse = [&desktop](const std::string& text) {
     desktop.Message(text, MessageIcon::Exclamation);
@@ -36,7 +34,7 @@ bool WipeAndDeleteOriginal(CFile& original, const FileIdentity& encrypted,
     return refuse(OriginalChangedText(originalName));
   }
   if (now.links > 1) return refuse(OriginalHasLinksText(originalName));
-  if (!CryptGivesBackOriginal(cryptName, header, original)) {
+  if (!cryptGivesBack) {
     return refuse(CryptMismatchText(originalName, cryptName));
   }
   original.Close();

@@ -1,24 +1,31 @@
 #include "ops/PasswordCheck.h"
 
+#include "format/CryptHeader.h"
 #include "format/PasswordBytes.h"
 #include "format/PasswordSignature.h"
-#include "platform/Secret.h"
 
 namespace quorvane {
 
-std::string SignatureForNewCrypt(const std::string& password) {
-  std::string bytes = EncryptionPasswordBytes(password);
-  std::string signature = MakePasswordSignature(bytes);
-  ClearSecret(bytes);
-  return signature;
+std::optional<std::string> TypedPasswordRefusal(std::string_view typed) {
+  if (PasswordCharacterCount(typed) <= kMaxPasswordLength) return std::nullopt;
+  return "Please enter no more than " + std::to_string(kMaxPasswordLength) + " characters.";
 }
 
-std::vector<std::string> SignaturesForTypedPassword(const std::string& password) {
+std::optional<std::string> NewPasswordRefusal(std::string_view typed) {
+  if (auto refusal = TypedPasswordRefusal(typed)) return refusal;
+  if (SignatureForNewCrypt(typed).size() <= kMaxSignatureLength) return std::nullopt;
+  return "This password cannot be recorded in a crypt: its characters take too many bytes. "
+         "Use fewer characters, or characters of a Western European keyboard.";
+}
+
+std::string SignatureForNewCrypt(std::string_view password) {
+  return MakePasswordSignature(EncryptionPasswordBytes(password).view());
+}
+
+std::vector<std::string> SignaturesForTypedPassword(std::string_view password) {
   std::vector<std::string> signatures;
-  std::vector<std::string> forms = DecryptionPasswordCandidates(password);
-  for (std::string& bytes : forms) {
-    if (!bytes.empty()) signatures.push_back(MakePasswordSignature(bytes));
-    ClearSecret(bytes);
+  for (const SecretBuffer& bytes : DecryptionPasswordCandidates(password)) {
+    if (!bytes.empty()) signatures.push_back(MakePasswordSignature(bytes.view()));
   }
   return signatures;
 }

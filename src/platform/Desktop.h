@@ -6,6 +6,7 @@
 
 #include "platform/CFileException.h"
 #include "platform/ProgressMeter.h"
+#include "platform/Secret.h"
 #include "settings/AppOptions.h"
 
 namespace quorvane {
@@ -47,9 +48,10 @@ class Desktop {
   // The decryption names dialog; without allowNewName the target field is locked.
   virtual std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                                    bool allowNewName) = 0;
-  // The password dialogs; the password's bytes as typed, nullopt on Cancel.
-  virtual std::optional<std::string> AskEncryptPassword() = 0;
-  virtual std::optional<std::string> AskDecryptPassword() = 0;
+  // The password dialogs; the password's bytes as typed, nullopt on Cancel. The encryption
+  // password is one a crypt can carry (see NewPasswordRefusal).
+  virtual std::optional<SecretBuffer> AskEncryptPassword() = 0;
+  virtual std::optional<SecretBuffer> AskDecryptPassword() = 0;
   // The open-file dialog of the Statistics command; nullopt on Cancel.
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The options dialog over a copy of the options; true when closed with OK.

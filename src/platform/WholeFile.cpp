@@ -59,8 +59,14 @@ int ReadWholeFile(const std::string& fileName, std::string& content) {
   return 0;
 }
 
-int ReplaceWholeFile(const std::string& fileName, const std::string& content,
-                     std::optional<mode_t> mode) {
+StagedFile::~StagedFile() {
+  if (!m_tempName.empty()) unlink(m_tempName.c_str());
+}
+
+int StagedFile::Stage(const std::string& fileName, const std::string& content,
+                      std::optional<mode_t> mode) {
+  if (!m_tempName.empty()) unlink(m_tempName.c_str());
+  m_tempName.clear();
   // A fresh name beside the file, made with 0666 so that the umask decides a new file's mode.
   std::string tempName;
   int fd = -1;
@@ -73,12 +79,27 @@ int ReplaceWholeFile(const std::string& fileName, const std::string& content,
   int error = 0;
   if ((mode && fchmod(fd, *mode) != 0) || !WriteAll(fd, content) || fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(tempName.c_str(), fileName.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(tempName.c_str());
     return error;
   }
-  return SyncFolder(SplitPath(fileName).folder);
+  m_fileName = fileName;
+  m_tempName = std::move(tempName);
+  return 0;
+}
+
+int StagedFile::Commit() {
+  if (m_tempName.empty()) return EINVAL;
+  if (rename(m_tempName.c_str(), m_fileName.c_str()) != 0) return errno;
+  m_tempName.clear();
+  return SyncFolder(SplitPath(m_fileName).folder);
+}
+
+int ReplaceWholeFile(const std::string& fileName, const std::string& content,
+                     std::optional<mode_t> mode) {
+  StagedFile staged;
+  const int error = staged.Stage(fileName, content, mode);
+  return error != 0 ? error : staged.Commit();
 }
 
 }  // namespace quorvane

@@ -20,4 +20,24 @@ int ReadWholeFile(const std::string& fileName, std::string& content);
 int ReplaceWholeFile(const std::string& fileName, const std::string& content,
                      std::optional<mode_t> mode = std::nullopt);
 
+// One file written beside its final name first, so that several can be prepared and then put
+// in place together: Stage() writes the temporary file (every write checked, the data made
+// durable), Commit() renames it onto the final name. A staged file that is never committed is
+// removed; whatever stood under the final name stays as it was.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  int Stage(const std::string& fileName, const std::string& content,
+            std::optional<mode_t> mode = std::nullopt);
+  int Commit();
+
+ private:
+  std::string m_fileName;
+  std::string m_tempName;
+};
+
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
+#include "platform/Writeback.h"
 
 namespace quorvane {
 
@@ -34,7 +35,7 @@ class MeterCloser {
 }  // namespace
 
 WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Desktop& desktop) {
-  static const std::array<char, kWipeBlock * kBlocksPerWrite> zeros{};
+  alignas(kUncachedAlignment) static const std::array<char, kWipeBlock * kBlocksPerWrite> zeros{};
 
   CFile file;
   if (!file.Open(fileName, CFile::modeWrite | CFile::shareExclusive)) {
@@ -54,12 +55,20 @@ WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Desktop&
   const MeterCloser closer(*meter);
   for (int pass = 1; pass <= kPasses; ++pass) {
     file.SeekToBegin();
-    for (std::uint64_t remainder = length; remainder > 0;) {
+    // Whole 1 MiB parts go straight to the disk: they need no copy into the page cache, and
+    // the file's cached pages go as they are overwritten. The tail, of any length, goes
+    // through the cache.
+    const bool uncached = WriteAroundCache(file, true);
+    for (std::uint64_t written = 0; written < length;) {
       const std::size_t count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(remainder, zeros.size()));
+          static_cast<std::size_t>(std::min<std::uint64_t>(length - written, zeros.size()));
+      if (uncached && count < zeros.size()) WriteAroundCache(file, false);
       file.Write(zeros.data(), count);
-      remainder -= count;
+      // The disk takes each part while the next is written; the pass's flush waits for the rest.
+      StartWriteback(file, written, count);
+      written += count;
     }
+    if (uncached) WriteAroundCache(file, false);
     meter->SetBar(100 / (4 - pass));
     if (pass < kPasses) meter->SetPassLabel("Pass " + std::to_string(pass + 1));
     file.Flush();

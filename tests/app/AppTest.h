@@ -60,6 +60,8 @@ class AppTest : public ::testing::Test {
   DesktopPaths m_paths;
   ScriptedDesktop m_desktop;
   std::unique_ptr<CQuorvaneApp> m_app;
+  // The folders of each rebuild of the desktop's databases that the application asked for.
+  std::vector<std::vector<std::string>> m_databaseUpdates;
 };
 
 // The first four bytes of a crypt made with the Secure method.

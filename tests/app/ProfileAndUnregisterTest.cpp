@@ -87,7 +87,8 @@ TEST_F(UnregisterTest, AProfileThatCannotBeRemovedIsReported) {
   EXPECT_NE(app.ExitStatus(), 0);
   EXPECT_THAT(m_desktop.Record(),
               ElementsAre("message exclamation: Not all of the system registry entries (or INI "
-                          "file) were removed."));
+                          "file) were removed.\n\nLeft in place:\n" +
+                          m_profilePath));
 }
 
 }  // namespace

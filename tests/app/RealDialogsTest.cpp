@@ -1,7 +1,10 @@
 // Start-up, drops and -Unregister through the program's own dialogs and message boxes.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <filesystem>
 
 #include "AppTest.h"
 #include "app/CMainFrame.h"
@@ -20,7 +23,7 @@ class RealDialogsTest : public AppTest {
     setup.desktop = nullptr;
     setup.profilePath = m_profilePath;
     setup.desktopPaths = m_paths;
-    setup.updateDesktopDatabases = false;
+    setup.updateDesktopDatabases = nullptr;
     m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
     if (m_app->InitInstance(parameters)) {
       QElapsedTimer clock;
@@ -53,6 +56,28 @@ TEST_F(RealDialogsTest, UnregisterReportsInABoxWithTheApplicationTitle) {
   EXPECT_THAT(watcher.Seen(),
               ElementsAre("messageBox | Quorvane 1.0 | System registry entries have been removed "
                           "and the INI file (if any) was deleted."));
+}
+
+// The user's own entry stays, and the box names it.
+TEST_F(RealDialogsTest, UnregisterNamesTheUsersFilesItLeaves) {
+  const std::string entry = m_paths.dataHome + "/" + kDesktopEntryFile;
+  std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
+  const std::string mine = "[Desktop Entry]\nType=Application\nName=Mine\nExec=/opt/mine %f\n";
+  WriteFileBytes(entry, mine);
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  ModalWatcher watcher([&](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
+    QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
+    modal->grab().save(QUORVANE_BINARY_DIR "/screenshots/unregister-leaves-users-files.png");
+    ModalWatcher::Close(modal);
+  });
+  StartWithDialogs({"-Unregister"});
+  EXPECT_THAT(watcher.Seen(),
+              ElementsAre("messageBox | Quorvane 1.0 | Not all of the system registry entries (or "
+                          "INI file) were removed.\n\nLeft in place:\n" +
+                          entry));
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(ReadFileBytes(entry), mine);
 }
 
 TEST_F(RealDialogsTest, ANamedPlainFileOpensTheEncryptionNamesWithTheSourceLocked) {

@@ -11,6 +11,7 @@ namespace quorvane::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 
 class RegistrationTest : public AppTest {
  protected:
@@ -27,15 +28,20 @@ TEST_F(RegistrationTest, StartupRegistersOnceAndASecondStartChangesNothing) {
   EXPECT_NE(ReadFileBytes(UserFile(kMimePackageFile)).find("<glob pattern=\"*.crp\"/>"),
             std::string::npos);
 
+  // The databases are rebuilt over the folders written, once.
+  EXPECT_THAT(m_databaseUpdates,
+              ElementsAre(ElementsAre(m_paths.dataHome + "/applications",
+                                      m_paths.dataHome + "/icons", m_paths.dataHome + "/mime")));
+
   const auto written = fs::last_write_time(UserFile(kDesktopEntryFile));
   const RegistrationResult again = RegisterForCurrentUser(m_paths, "/opt/quorvane/bin/quorvane");
   EXPECT_TRUE(again.ok);
-  EXPECT_FALSE(again.changed);
+  EXPECT_TRUE(again.changedFolders.empty());
   EXPECT_EQ(fs::last_write_time(UserFile(kDesktopEntryFile)), written);
 
-  // A program that moved gets its entry rewritten.
+  // A program that moved gets its entry rewritten, and only the entries' database rebuilt.
   const RegistrationResult moved = RegisterForCurrentUser(m_paths, "/home/me/build/quorvane");
-  EXPECT_TRUE(moved.changed);
+  EXPECT_THAT(moved.changedFolders, ElementsAre(m_paths.dataHome + "/applications"));
   EXPECT_NE(ReadFileBytes(UserFile(kDesktopEntryFile)).find("Exec=/home/me/build/quorvane %f"),
             std::string::npos);
 }
@@ -62,12 +68,17 @@ TEST_F(RegistrationTest, AnEarlierUserRegistrationGivesWayToTheSystems) {
     EXPECT_FALSE(FileExists(UserFile(file))) << file;
   }
 
+  EXPECT_FALSE(FileExists(UserFile(kRegistrationRecordFile)));
+
   // What the user made under the same names is not the program's to remove.
   const std::string ownEntry = "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine %f\n";
   WriteFileBytes(UserFile(kDesktopEntryFile), ownEntry);
   fs::create_directories(fs::path(UserFile(kMimePackageFile)).parent_path());
   WriteFileBytes(UserFile(kMimePackageFile), "<mime-info/>");
-  EXPECT_FALSE(RemoveShadowingUserRegistration(m_paths));
+  const RegistrationResult removed = RemoveUserRegistration(m_paths, "/opt/quorvane/bin/quorvane");
+  EXPECT_TRUE(removed.changedFolders.empty());
+  EXPECT_THAT(removed.keptFiles,
+              ElementsAre(UserFile(kDesktopEntryFile), UserFile(kMimePackageFile)));
   EXPECT_EQ(ReadFileBytes(UserFile(kDesktopEntryFile)), ownEntry);
   EXPECT_EQ(ReadFileBytes(UserFile(kMimePackageFile)), "<mime-info/>");
 }
@@ -79,7 +90,7 @@ TEST_F(RegistrationTest, TheUsersDesktopTypesACryptByItsMagic) {
     GTEST_SKIP() << "xdg-mime or update-mime-database is not installed";
   }
   ASSERT_TRUE(RegisterForCurrentUser(m_paths, "/opt/quorvane/bin/quorvane").ok);
-  ASSERT_TRUE(UpdateDesktopDatabases(m_paths.dataHome, true));
+  ASSERT_TRUE(UpdateDesktopDatabases({m_paths.dataHome + "/mime"}, true));
   const std::string crypt = MakeFile("photo.qzv7", kCryptProbe + "more");
 
   QProcess process;
@@ -125,6 +136,27 @@ TEST(DesktopEntryTest, TheValidatorAcceptsTheEntries) {
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << path << ": " << process.readAll().toStdString();
   }
+}
+
+// The desktop's tools rebuild the databases of the folders given, and of no other.
+TEST(DesktopDatabasesTest, TheToolsRunOnlyOverTheFoldersGiven) {
+  TempDir dir;
+  const std::string log = dir / "tools.log";
+  fs::create_directories(dir / "bin");
+  for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+    WriteFileBytes(dir / (std::string("bin/") + tool),
+                   std::string("#!/bin/sh\necho \"") + tool + " $*\" >> '" + log + "'\n");
+    fs::permissions(dir / (std::string("bin/") + tool), fs::perms::owner_all);
+  }
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir / "bin:" + savedPath).c_str(), 1);
+
+  EXPECT_TRUE(UpdateDesktopDatabases({"/data/mime"}, true));
+  EXPECT_EQ(ReadFileBytes(log), "update-mime-database /data/mime\n");
+  EXPECT_TRUE(UpdateDesktopDatabases({"/data/applications", "/data/icons"}, true));
+  EXPECT_EQ(ReadFileBytes(log),
+            "update-mime-database /data/mime\nupdate-desktop-database -q /data/applications\n");
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(DesktopPathsTest, TheEnvironmentWithItsDefaults) {

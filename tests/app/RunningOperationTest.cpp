@@ -2,6 +2,7 @@
 // program ends, and a command started meanwhile does not get the running file.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <filesystem>
 
@@ -111,8 +112,12 @@ TEST_F(RunningOperationTest, ClosingDuringARunOnTheRealWindowEndsTheProgramAfter
       if (!closed) {
         closed = true;
         CloseTheWindow(*app.MainFrame(), way);
-      } else {
+      } else if (!meterInViewAfterClose) {
         meterInViewAfterClose = app.MainFrame()->isVisible();
+        QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
+        app.MainFrame()->grab().save(QUORVANE_BINARY_DIR "/screenshots/closing-during-a-run.png");
+        desktop.meters.back()->grab().save(QUORVANE_BINARY_DIR
+                                           "/screenshots/closing-during-a-run-meter.png");
       }
     });
     poll.start(0);

@@ -53,7 +53,7 @@ TEST(PasswordLine, FirstLineWithoutItsLineEnd) {
     SecretLine line;
     ReadSecretLine(fds[0], line);
     EXPECT_EQ(line.status, SecretLine::Status::Ok);
-    EXPECT_EQ(line.text, c.line) << c.input;
+    EXPECT_EQ(line.text.view(), c.line) << c.input;
     EXPECT_EQ(line.sawLineEnd, c.sawLineEnd) << c.input;
     char rest[16];
     EXPECT_EQ(read(fds[0], rest, sizeof rest), static_cast<ssize_t>(c.input.size() - c.consumed))

@@ -146,6 +146,14 @@ TEST_F(CliTerminal, PasswordsAreTypedWithoutEchoAndCheckedLikeTheDialog) {
   ASSERT_TRUE(cli.Expect("Type the password again to confirm: "));
   cli.Type("\n");
   ASSERT_TRUE(cli.Expect("You Must Type A Password."));
+  // 32 characters whose signature the header cannot hold: refused, and another can be typed.
+  std::string emoji;
+  for (int i = 0; i < 32; ++i) emoji += std::string("\xF0\x9F\x98") + static_cast<char>(0x80 + i);
+  ASSERT_TRUE(cli.Expect("Enter the password to use to encrypt the file: "));
+  cli.Type(emoji + "\n");
+  ASSERT_TRUE(cli.Expect("Type the password again to confirm: "));
+  cli.Type(emoji + "\n");
+  ASSERT_TRUE(cli.Expect("This password cannot be recorded in a crypt"));
   ASSERT_TRUE(cli.Expect("Enter the password to use to encrypt the file: "));
   cli.Type("zq7x\n");
   ASSERT_TRUE(cli.Expect("Type the password again to confirm: "));

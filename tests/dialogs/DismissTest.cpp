@@ -51,10 +51,10 @@ TEST_F(Dismissing, CancelEscAndTheCloseBoxEndWithCancel) {
         EXPECT_EQ(names->m_strTarget, "");
       }
       if (auto* password = dynamic_cast<CEncryptPasswordDlg*>(dialog.get())) {
-        EXPECT_EQ(password->m_strPassword, "");
+        EXPECT_EQ(password->m_strPassword.view(), "");
       }
       if (auto* password = dynamic_cast<CDecryptPasswordDlg*>(dialog.get())) {
-        EXPECT_EQ(password->m_strPassword, "");
+        EXPECT_EQ(password->m_strPassword.view(), "");
       }
     }
   }

@@ -88,8 +88,8 @@ TEST_F(PasswordDialogs, EncryptionOkWantsTwoEqualEntries) {
     } else {
       EXPECT_EQ(result, QDialog::Accepted);
       EXPECT_TRUE(script.Messages().empty());
-      EXPECT_EQ(dialog.m_strPassword, full.toStdString());
-      EXPECT_EQ(dialog.m_strConfirm, full.toStdString());
+      EXPECT_EQ(dialog.m_strPassword.view(), full.toStdString());
+      EXPECT_EQ(dialog.m_strConfirm.view(), full.toStdString());
     }
   }
 }
@@ -107,7 +107,7 @@ TEST_F(PasswordDialogs, EnterAtOpeningPressesOk) {
   script.Start();
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(script.Messages(), std::vector<std::string>{"warning: You Must Type A Password."});
-  EXPECT_EQ(dialog.m_strPassword, "abc");
+  EXPECT_EQ(dialog.m_strPassword.view(), "abc");
 }
 
 // A person types at once, wherever the caret is, moves on with Tab and ends with Return.
@@ -128,8 +128,8 @@ TEST_F(PasswordDialogs, APasswordTypedAtOnceLandsInTheFieldAndReturnSubmits) {
   encryptScript.Start();
   EXPECT_EQ(encrypt.exec(), QDialog::Accepted);
   EXPECT_TRUE(encryptScript.Messages().empty());
-  EXPECT_EQ(encrypt.m_strPassword, "abc");
-  EXPECT_EQ(encrypt.m_strConfirm, "abc");
+  EXPECT_EQ(encrypt.m_strPassword.view(), "abc");
+  EXPECT_EQ(encrypt.m_strConfirm.view(), "abc");
 
   CDecryptPasswordDlg decrypt;
   ModalScript decryptScript;
@@ -139,7 +139,7 @@ TEST_F(PasswordDialogs, APasswordTypedAtOnceLandsInTheFieldAndReturnSubmits) {
   });
   decryptScript.Start();
   EXPECT_EQ(decrypt.exec(), QDialog::Accepted);
-  EXPECT_EQ(decrypt.m_strPassword, "xyz");
+  EXPECT_EQ(decrypt.m_strPassword.view(), "xyz");
 }
 
 TEST_F(PasswordDialogs, DecryptionAcceptsAnythingAsTyped) {
@@ -153,8 +153,41 @@ TEST_F(PasswordDialogs, DecryptionAcceptsAnythingAsTyped) {
     script.Start();
     ASSERT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(script.Messages().empty());
-    EXPECT_EQ(dialog.m_strPassword, typed.toUtf8().toStdString());
+    EXPECT_EQ(dialog.m_strPassword.view(), typed.toUtf8().toStdString());
   }
+}
+
+// Once read, the password is in the returned buffer only: the fields are emptied on OK and the
+// members by TakePassword.
+TEST_F(PasswordDialogs, FieldsAndMembersAreClearedOnceRead) {
+  CEncryptPasswordDlg encrypt;
+  ModalScript encryptScript;
+  encryptScript.Dialog(kEncryptTitle, [](QWidget* w) {
+    TypeInto(w, "edit1015", "s3cret");
+    TypeInto(w, "edit1016", "s3cret");
+    Click(w, "IDOK");
+  });
+  encryptScript.Start();
+  ASSERT_EQ(encrypt.exec(), QDialog::Accepted);
+  EXPECT_TRUE(Child<QLineEdit>(&encrypt, "edit1015")->text().isEmpty());
+  EXPECT_TRUE(Child<QLineEdit>(&encrypt, "edit1016")->text().isEmpty());
+  const SecretBuffer encryptPassword = encrypt.TakePassword();
+  EXPECT_EQ(encryptPassword.view(), "s3cret");
+  EXPECT_TRUE(encrypt.m_strPassword.empty());
+  EXPECT_TRUE(encrypt.m_strConfirm.empty());
+
+  CDecryptPasswordDlg decrypt;
+  ModalScript decryptScript;
+  decryptScript.Dialog(kDecryptTitle, [](QWidget* w) {
+    TypeInto(w, "edit1022", "s3cret");
+    Click(w, "IDOK");
+  });
+  decryptScript.Start();
+  ASSERT_EQ(decrypt.exec(), QDialog::Accepted);
+  EXPECT_TRUE(Child<QLineEdit>(&decrypt, "edit1022")->text().isEmpty());
+  const SecretBuffer decryptPassword = decrypt.TakePassword();
+  EXPECT_EQ(decryptPassword.view(), "s3cret");
+  EXPECT_TRUE(decrypt.m_strPassword.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "format/PasswordBytes.h"
 #include "format/RestoredName.h"
@@ -9,18 +11,29 @@
 namespace quorvane {
 namespace {
 
+std::optional<std::string> Text(const std::optional<SecretBuffer>& secret) {
+  if (!secret) return std::nullopt;
+  return std::string(secret->view());
+}
+
+std::vector<std::string> Texts(const std::vector<SecretBuffer>& secrets) {
+  std::vector<std::string> texts;
+  for (const SecretBuffer& secret : secrets) texts.emplace_back(secret.view());
+  return texts;
+}
+
 TEST(Windows1252, ConvertsBothWays) {
   // "Éü€" in UTF-8 and in Windows-1252.
   const std::string utf8 = "\xC3\x89\xC3\xBC\xE2\x82\xAC";
   const std::string windows = "\xC9\xFC\x80";
-  EXPECT_EQ(Utf8ToWindows1252(utf8), windows);
+  EXPECT_EQ(Text(Utf8ToWindows1252(utf8)), windows);
   EXPECT_EQ(Windows1252ToUtf8(windows), utf8);
-  EXPECT_EQ(Utf8ToWindows1252("plain ASCII"), "plain ASCII");
+  EXPECT_EQ(Text(Utf8ToWindows1252("plain ASCII")), "plain ASCII");
 }
 
 TEST(Windows1252, RefusesWhatThePageCannotHold) {
-  EXPECT_EQ(Utf8ToWindows1252("\xE6\x97\xA5\xE6\x9C\xAC"), std::nullopt);  // 日本
-  EXPECT_EQ(Utf8ToWindows1252("\xC9"), std::nullopt);                      // not UTF-8
+  EXPECT_EQ(Text(Utf8ToWindows1252("\xE6\x97\xA5\xE6\x9C\xAC")), std::nullopt);  // 日本
+  EXPECT_EQ(Text(Utf8ToWindows1252("\xC9")), std::nullopt);                      // not UTF-8
 }
 
 TEST(Windows1252, UndefinedBytesBecomeControlCharacters) {
@@ -54,20 +67,20 @@ TEST(Windows1252, DisplayNameConvertsOnlyWhatIsNotUtf8) {
 }
 
 TEST(PasswordBytes, Windows1252FormWhereThereIsOne) {
-  EXPECT_EQ(EncryptionPasswordBytes("gr\xC3\xBC\xC3\x9F"), "gr\xFC\xDF");  // grüß
-  EXPECT_EQ(EncryptionPasswordBytes("\xE2\x82\xAC"), "\x80");              // €
-  EXPECT_EQ(EncryptionPasswordBytes("\xE6\x97\xA5\xE6\x9C\xAC"),           // 日本 stays UTF-8
+  EXPECT_EQ(EncryptionPasswordBytes("gr\xC3\xBC\xC3\x9F").view(), "gr\xFC\xDF");  // grüß
+  EXPECT_EQ(EncryptionPasswordBytes("\xE2\x82\xAC").view(), "\x80");              // €
+  EXPECT_EQ(EncryptionPasswordBytes("\xE6\x97\xA5\xE6\x9C\xAC").view(),  // 日本 stays UTF-8
             "\xE6\x97\xA5\xE6\x9C\xAC");
-  EXPECT_EQ(EncryptionPasswordBytes("\xFC"), "\xFC");  // not UTF-8: bytes as given
+  EXPECT_EQ(EncryptionPasswordBytes("\xFC").view(), "\xFC");  // not UTF-8: bytes as given
 }
 
 TEST(PasswordBytes, DecryptionTriesBothFormsOnce) {
-  EXPECT_EQ(DecryptionPasswordCandidates("caf\xC3\xA9"),
+  EXPECT_EQ(Texts(DecryptionPasswordCandidates("caf\xC3\xA9")),
             (std::vector<std::string>{"caf\xE9", "caf\xC3\xA9"}));
-  EXPECT_EQ(DecryptionPasswordCandidates("abc"), (std::vector<std::string>{"abc"}));
-  EXPECT_EQ(DecryptionPasswordCandidates("\xE6\x97\xA5"),
+  EXPECT_EQ(Texts(DecryptionPasswordCandidates("abc")), (std::vector<std::string>{"abc"}));
+  EXPECT_EQ(Texts(DecryptionPasswordCandidates("\xE6\x97\xA5")),
             (std::vector<std::string>{"\xE6\x97\xA5"}));
-  EXPECT_EQ(DecryptionPasswordCandidates(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(Texts(DecryptionPasswordCandidates("")), (std::vector<std::string>{""}));
 }
 
 TEST(PasswordBytes, CountsCharactersAsTyped) {

@@ -42,7 +42,8 @@ class WipeFileTest : public ::testing::Test {
 };
 
 TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
-  for (std::size_t length : {0u, 1u, 16383u, 16384u, 16385u, 3u * 16384u + 5u, 3u << 20}) {
+  for (std::size_t length :
+       {0u, 1u, 16383u, 16384u, 16385u, 3u * 16384u + 5u, 3u << 20, (2u << 20) + 4097u}) {
     TempDir dir;
     const std::string name = dir / "original.txt";
     WriteFileBytes(name, Pattern(length));

@@ -142,16 +142,18 @@ std::optional<FileNames> ScriptedDesktop::AskDecryptNames(const std::string& loc
   return answer ? answer->names : std::nullopt;
 }
 
-std::optional<std::string> ScriptedDesktop::AskEncryptPassword() {
+std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword() {
   m_record.push_back("encrypt password");
   auto answer = Take(Kind::EncryptPassword, "encrypt password");
-  return answer ? answer->text : std::nullopt;
+  if (!answer || !answer->text) return std::nullopt;
+  return SecretBuffer::From(*answer->text);
 }
 
-std::optional<std::string> ScriptedDesktop::AskDecryptPassword() {
+std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword() {
   m_record.push_back("decrypt password");
   auto answer = Take(Kind::DecryptPassword, "decrypt password");
-  return answer ? answer->text : std::nullopt;
+  if (!answer || !answer->text) return std::nullopt;
+  return SecretBuffer::From(*answer->text);
 }
 
 std::optional<std::string> ScriptedDesktop::AskStatisticsFile() {

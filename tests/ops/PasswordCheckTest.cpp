@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "OpsFixture.h"
+#include "ops/PasswordCheck.h"
+
+namespace quorvane::test {
+namespace {
+
+const std::string kTooMany = "Please enter no more than 32 characters.";
+const std::string kUnfit =
+    "This password cannot be recorded in a crypt: its characters take too many bytes. Use fewer "
+    "characters, or characters of a Western European keyboard.";
+
+// count characters of four bytes each in UTF-8 (U+1F600 on), which have no Windows-1252 form.
+std::string FourByteCharacters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "\xF0\x9F\x98";
+    text += static_cast<char>(0x80 + i % 64);
+  }
+  return text;
+}
+
+std::string Repeat(const std::string& text, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
+TEST(NewPasswordRefusal, ThirtyTwoCharactersWhoseSignatureFits) {
+  const struct {
+    const char* what;
+    std::string typed;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"32 ASCII", std::string(32, 'k'), std::nullopt},
+      {"33 ASCII", std::string(33, 'k'), kTooMany},
+      {"32 with a Windows-1252 form", Repeat("\xC3\xBC", 32), std::nullopt},  // ü
+      {"32 of three bytes", Repeat("\xE6\x97\xA5", 32), std::nullopt},        // 日
+      {"20 of four bytes", FourByteCharacters(20), std::nullopt},
+      {"32 of four bytes: a signature of more than 110 bytes", FourByteCharacters(32), kUnfit},
+      {"33 of four bytes", FourByteCharacters(33), kTooMany},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NewPasswordRefusal(c.typed), c.refusal) << c.what;
+  }
+  EXPECT_EQ(TypedPasswordRefusal(FourByteCharacters(32)), std::nullopt);
+  EXPECT_EQ(TypedPasswordRefusal(std::string(33, 'k')), kTooMany);
+}
+
+using EncryptPasswordRefusal = OpsTest;
+
+// A desktop that lets such a password through still gets a clear refusal, and no crypt.
+TEST_F(EncryptPasswordRefusal, APasswordTheHeaderCannotHoldIsRefusedBeforeAnyFile) {
+  const std::string original = Path("a.txt");
+  WriteFileBytes(original, "data");
+  desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
+  desktop.AnswerEncryptPassword(FourByteCharacters(32));
+  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Refused);
+  EXPECT_EQ(desktop.Record(), (std::vector<std::string>{"encrypt names", "encrypt password",
+                                                        "message exclamation: " + kUnfit}));
+  EXPECT_FALSE(FileExists(Path("a.crp")));
+  EXPECT_EQ(ReadFileBytes(original), "data");
+}
+
+}  // namespace
+}  // namespace quorvane::test
