@@ -68,6 +68,7 @@ class SilentDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override { return {}; }
   std::optional<SecretBuffer> AskDecryptPassword() override { return {}; }
   std::optional<std::string> AskStatisticsFile() override { return {}; }
+  RestorePlace AskRecordedPlace(const std::string&) override { return RestorePlace::Cancel; }
   bool EditOptions(AppOptions&) override { return false; }
   void ShowStatistics(const StatisticsTexts&) override {}
   std::unique_ptr<ProgressMeter> NewProgressMeter() override {

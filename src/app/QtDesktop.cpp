@@ -10,6 +10,7 @@
 #include "dialogs/CWipeDlg.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextBytes.h"
+#include "format/RestoredName.h"
 
 namespace quorvane {
 
@@ -24,6 +25,19 @@ void QtDesktop::Message(const std::string& text, MessageIcon icon) {
 
 bool QtDesktop::ConfirmTrashed(const std::string& warning) {
   return AskOkCancel(MainWindow(), DisplayText(warning));
+}
+
+RestorePlace QtDesktop::AskRecordedPlace(const std::string& recordedPath) {
+  const QString text = QStringLiteral("This crypt restores its file to\n%1\nRestore it there?")
+                           .arg(NameText(VisibleName(recordedPath)));
+  switch (AskYesNoCancel(MainWindow(), text)) {
+    case QMessageBox::Yes:
+      return RestorePlace::Recorded;
+    case QMessageBox::No:
+      return RestorePlace::CryptFolder;
+    default:
+      return RestorePlace::Cancel;
+  }
 }
 
 std::optional<FileNames> QtDesktop::AskEncryptNames(const std::string& lockedSource) {

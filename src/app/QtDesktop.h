@@ -18,6 +18,7 @@ class QtDesktop : public Desktop {
 
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
+  RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;

@@ -57,13 +57,16 @@ std::string CryptNameFor(const std::string& source, const AppOptions& options) {
 
 // The file a crypt decrypts to without -o, as the decryption will find it in the header; nullopt
 // when the crypt cannot be read or decrypted at all (the decryption then reports why).
-std::optional<std::string> TargetNameOf(const std::string& cryptName) {
+std::optional<std::string> TargetNameOf(const std::string& cryptName, ConsoleDesktop& desktop) {
   try {
     CFile crypt;
     if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) return std::nullopt;
     const CryptHeader header = ReadCryptHeader(crypt);
     if (!HeaderIsDecryptable(header, crypt.GetLength())) return std::nullopt;
-    return TargetNameFromHeader(header, cryptName);
+    // The console desktop answers the recorded-place question from the flags, without asking.
+    const HeaderTarget target = TargetNameFromHeader(header, cryptName, desktop);
+    if (target.cancelled || target.name.empty()) return std::nullopt;
+    return target.name;
   } catch (const CFileException&) {
     return std::nullopt;
   }
@@ -101,7 +104,7 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
     }
     std::optional<std::string> target;
     if (command == OnFileDecrypt && !request.output) {
-      target = TargetNameOf(name);
+      target = TargetNameOf(name, desktop);
       if (target && std::find(decryptedNames.begin(), decryptedNames.end(), *target) !=
                         decryptedNames.end()) {
         WriteErrorLine("quorvane-cli: " + OneLine(name) + " not decrypted: " + OneLine(*target) +
@@ -135,6 +138,7 @@ int RunRequest(const CliRequest& request) {
   settings.assumeYes = request.yes;
   settings.collectStatistics = request.command == CliRequest::Command::Stats && request.json;
   settings.password = request.password;
+  settings.toRecordedPath = request.toRecordedPath;
   if (request.output) {
     const std::string target = AbsoluteName(*request.output);
     if (request.command == CliRequest::Command::Encrypt) settings.encryptTarget = target;

@@ -12,7 +12,11 @@ constexpr const char* kExitStatusText =
     "cancelled (Ctrl-C cancels the running operation and removes its partial output), 2 for a\n"
     "usage error. Several files run one after the other; the status is that of the worst.\n"
     "Passwords are asked on the terminal with the echo off, or read from the first line of a\n"
-    "file or descriptor; never from the command line or the environment.\n";
+    "file or descriptor (one line of at most 4096 bytes); never from the command line or the\n"
+    "environment.\n"
+    "Quick, Secure, Maximum and Trashed give away, to anyone who knows the format, the password\n"
+    "and the original's full path and size: use a crypt's password nowhere else, and the\n"
+    "Strong method for a file that must stay secret.\n";
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "1.0.0"
@@ -141,14 +145,19 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   CLI::Option* decryptOutput =
       decrypt
           ->add_option("-o,--output", output,
-                       "Name of the decrypted file (one CRYPT only); default: the name the "
-                       "crypt records")
+                       "Name of the decrypted file (one CRYPT only); default: the crypt's "
+                       "folder, under the last part of the name the crypt records")
           ->type_name("TARGET");
   Switches keep;  // "on" keeps the crypt, "off" deletes it
   CLI::Option* keepOption = decrypt->add_flag("--keep", keep.on, "Keep the crypt after decryption");
   CLI::Option* deleteOption =
       decrypt->add_flag("--delete", keep.off, "Delete the crypt after decryption");
   keepOption->excludes(deleteOption);
+  decrypt
+      ->add_flag("--to-recorded-path", request.toRecordedPath,
+                 "Restore to the absolute path the crypt records, also outside the crypt's "
+                 "folder; without it, such a file goes into the crypt's folder")
+      ->excludes(decryptOutput);
   PasswordFlags decryptPassword;
   AddPasswordFlags(*decrypt, decryptPassword);
   decrypt->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");

@@ -24,6 +24,7 @@ struct CliRequest {
   bool yes = false;
   bool quiet = false;
   bool json = false;
+  bool toRecordedPath = false;  // decrypt --to-recorded-path
   PasswordInput password;
 };
 

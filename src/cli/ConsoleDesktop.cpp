@@ -12,6 +12,7 @@
 #include "cli/Listings.h"
 #include "cli/Terminal.h"
 #include "format/CryptName.h"
+#include "format/RestoredName.h"
 #include "ops/PasswordCheck.h"
 
 namespace quorvane {
@@ -115,6 +116,14 @@ std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
 std::optional<std::string> ConsoleDesktop::AskStatisticsFile() {
   if (m_strCurrentFile.empty()) return std::nullopt;
   return m_strCurrentFile;
+}
+
+RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
+  return m_settings.toRecordedPath ? RestorePlace::Recorded : RestorePlace::CryptFolder;
+}
+
+void ConsoleDesktop::FileRestored(const std::string& fileName) {
+  if (!m_settings.quiet) WriteErrorLine("Restored file: " + VisibleName(fileName));
 }
 
 bool ConsoleDesktop::EditOptions(AppOptions&) {

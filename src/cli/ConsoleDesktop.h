@@ -20,6 +20,7 @@ struct ConsoleSettings {
   PasswordInput password;
   std::optional<std::string> encryptTarget;  // encrypt -o, absolute
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
+  bool toRecordedPath = false;  // --to-recorded-path: a recorded path elsewhere is used
 };
 
 // The Desktop of quorvane-cli: answers from the flags and the terminal, writes each message as
@@ -44,6 +45,8 @@ class ConsoleDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override;
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
+  RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
+  void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   void ShowStatistics(const StatisticsTexts& texts) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;

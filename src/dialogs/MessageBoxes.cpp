@@ -37,6 +37,19 @@ bool AskOkCancel(QWidget* owner, const QString& text) {
   return box.exec() == QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton AskYesNoCancel(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  box.setObjectName(QStringLiteral("messageBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::Cancel);
+  const int answer = box.exec();
+  return answer == QMessageBox::Yes || answer == QMessageBox::No
+             ? static_cast<QMessageBox::StandardButton>(answer)
+             : QMessageBox::Cancel;
+}
+
 void RefuseTooLong(QWidget* owner, int maxCharacters) {
   ShowMessage(owner, QStringLiteral("Please enter no more than %1 characters.").arg(maxCharacters),
               MessageIcon::Exclamation);

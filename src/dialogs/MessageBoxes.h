@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include "platform/Desktop.h"
@@ -17,6 +18,10 @@ void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon);
 // A modal box with the exclamation icon and OK (the default) and Cancel; true for OK. Esc and
 // the close box answer Cancel.
 bool AskOkCancel(QWidget* owner, const QString& text);
+
+// A modal box with the question icon and Yes, No (the default) and Cancel; the button chosen.
+// Esc and the close box answer Cancel.
+QMessageBox::StandardButton AskYesNoCancel(QWidget* owner, const QString& text);
 
 // The refusal of a text longer than its field allows.
 void RefuseTooLong(QWidget* owner, int maxCharacters);

@@ -62,7 +62,14 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (targetName.empty()) targetName = TargetNameFromHeader(header, cryptName).value_or("");
+  if (targetName.empty()) {
+    const HeaderTarget fromHeader = TargetNameFromHeader(header, cryptName, desktop);
+    if (fromHeader.cancelled) {
+      desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
+      return Outcome::Cancelled;
+    }
+    targetName = fromHeader.name;
+  }
 
   // A target that is the crypt itself, by any name, fails here: the crypt is locked.
   CFile target;
@@ -94,6 +101,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     CFile::Remove(FileBehindName(targetName));
     return Outcome::Cancelled;
   }
+  desktop.FileRestored(targetName);
   if (app.options.DeleteCryptAfterDecryption) {
     // The decrypted file and its name are on the disk before the crypt goes.
     CFile::SyncDirectoryOf(targetName);

@@ -2,12 +2,33 @@
 
 #include "format/CryptHeader.h"
 #include "format/RestoredName.h"
+#include "platform/Desktop.h"
+#include "platform/FileIdentity.h"
 
 namespace quorvane {
 
-std::optional<std::string> TargetNameFromHeader(const CryptHeader& header,
-                                                const std::string& cryptName) {
-  return RestoredTargetName(header.OriginalName(), cryptName);
+bool RecordedInCryptFolder(const std::string& recordedPath, const std::string& cryptName) {
+  const std::optional<FileIdentity> recordedFolder = IdentityOfName(FolderOf(recordedPath));
+  const std::optional<FileIdentity> cryptFolder = IdentityOfName(FolderOf(cryptName));
+  return recordedFolder && cryptFolder && recordedFolder->SameFile(*cryptFolder);
+}
+
+HeaderTarget TargetNameFromHeader(const CryptHeader& header, const std::string& cryptName,
+                                  Desktop& desktop) {
+  const std::optional<RestoredNames> names = RestoredTargetNames(header.OriginalName(), cryptName);
+  if (!names) return {};
+  if (!names->recorded || RecordedInCryptFolder(*names->recorded, cryptName)) {
+    return {names->recorded.value_or(names->inCryptFolder)};
+  }
+  switch (desktop.AskRecordedPlace(*names->recorded)) {
+    case RestorePlace::Recorded:
+      return {*names->recorded};
+    case RestorePlace::CryptFolder:
+      return {names->inCryptFolder};
+    case RestorePlace::Cancel:
+      break;
+  }
+  return {{}, true};
 }
 
 }  // namespace quorvane

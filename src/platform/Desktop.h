@@ -15,6 +15,10 @@ namespace quorvane {
 // for a completion or an acknowledged cancel.
 enum class MessageIcon { Stop, Exclamation, Information };
 
+// Where a crypt whose header records an absolute path outside its own folder restores its
+// file: at that path, in the crypt's folder under the path's last component, or nowhere.
+enum class RestorePlace { Recorded, CryptFolder, Cancel };
+
 // The two names a names dialog gives back on OK.
 struct FileNames {
   std::string source;
@@ -58,6 +62,12 @@ class Desktop {
   virtual bool EditOptions(AppOptions& options) = 0;
   // The statistics dialog, modal.
   virtual void ShowStatistics(const StatisticsTexts& texts) = 0;
+
+  // A crypt records an absolute path outside its own folder: the question "This crypt restores
+  // its file to\n%1\nRestore it there?" (question icon; Yes, No, Cancel) with the full path.
+  virtual RestorePlace AskRecordedPlace(const std::string& recordedPath) = 0;
+  // The decrypted file is in place under this name.
+  virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
 
   virtual std::unique_ptr<ProgressMeter> NewProgressMeter() = 0;
   virtual std::unique_ptr<WipeMeter> NewWipeMeter() = 0;

@@ -51,7 +51,7 @@ TEST_F(CliOperations, EachMethodRoundTripsThroughTheBinary) {
     ASSERT_EQ(unlink(Path("report.txt").c_str()), 0);
     const CliResult dec = Cli({"decrypt", "--password-file", pw, "report.crp"});
     EXPECT_EQ(dec.status, 0);
-    EXPECT_THAT(dec.ErrLines(), ElementsAre(kDecrypted));
+    EXPECT_THAT(dec.ErrLines(), ElementsAre("Restored file: " + Path("report.txt"), kDecrypted));
     EXPECT_EQ(ReadFileBytes(Path("report.txt")), data);
     EXPECT_FALSE(FileExists(Path("report.crp"))) << "deleted after decryption by default";
   }

@@ -28,7 +28,8 @@ TEST_F(CliWindowsCrypts, DecryptsIntoTheCryptsFolderWithTheUtf8Password) {
                                              "e\xE2\x82\xAC\n"),
                                 "win.crp"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Decryption Process Completed."));
+  EXPECT_THAT(result.ErrLines(), ElementsAre("Restored file: " + Path("RAPPORT\xC3\x89.DOC"),
+                                             "Decryption Process Completed."));
   EXPECT_EQ(ReadFileBytes(Path("RAPPORT\xC3\x89.DOC")), content);
   EXPECT_FALSE(FileExists(Path("win.crp")));
 }

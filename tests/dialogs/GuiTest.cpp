@@ -25,6 +25,8 @@ std::string IconName(QMessageBox::Icon icon) {
       return "warning";
     case QMessageBox::Information:
       return "information";
+    case QMessageBox::Question:
+      return "question";
     default:
       return "other";
   }

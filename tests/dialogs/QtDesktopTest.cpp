@@ -74,6 +74,39 @@ TEST_F(QtDesktopTest, TheTrashedWarningDefaultsToOkAndCancelDeclines) {
   }
 }
 
+// The full recorded path, one line of it even when the name holds a line break, and the place
+// chosen; closing the box writes nothing.
+TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {
+  const std::string path = "/home/u/.config/autostart/a\nb.desktop";
+  QtDesktop desktop(main.get(), files);
+  const std::pair<std::function<void(QMessageBox*)>, RestorePlace> answers[] = {
+      {[](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); },
+       RestorePlace::Recorded},
+      {[](QMessageBox* box) { PressKey(box, Qt::Key_Return); }, RestorePlace::CryptFolder},
+      {[](QMessageBox* box) {
+         QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+       },
+       RestorePlace::Cancel},
+      {[](QMessageBox* box) { PressKey(box, Qt::Key_Escape); }, RestorePlace::Cancel},
+      {[](QMessageBox* box) { box->close(); }, RestorePlace::Cancel},
+  };
+  for (const auto& [answer, expected] : answers) {
+    ModalScript script;
+    script.MessageThen([&, answer = answer](QMessageBox* box) {
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+      EXPECT_EQ(box->parentWidget(), main.get());
+      answer(box);
+    });
+    script.Start();
+    EXPECT_EQ(desktop.AskRecordedPlace(path), expected);
+    EXPECT_EQ(script.Messages(),
+              std::vector<std::string>{"question: This crypt restores its file to\n"
+                                       "/home/u/.config/autostart/a\\x0Ab.desktop\n"
+                                       "Restore it there?"});
+  }
+}
+
 TEST_F(QtDesktopTest, AFileErrorIsShownWithTheStopIcon) {
   QtDesktop desktop(main.get(), files);
   const CFileException error(CFileException::accessDenied, "/data/report.txt");

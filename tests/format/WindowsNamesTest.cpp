@@ -93,27 +93,57 @@ TEST(RestoredName, TableOfHeaderNames) {
   struct Case {
     std::string header;
     std::string crypt;
-    std::optional<std::string> target;
+    std::optional<std::string> inFolder;  // nullopt: the name names no file
+    std::optional<std::string> recorded;
   } cases[] = {
-      {"/home/u/report.txt", "/tmp/c/r.crp", "/home/u/report.txt"},
-      {"/odd\\name", "/tmp/c/r.crp", "/odd\\name"},
-      {"C:\\DATA\\REPORT.DOC", "/tmp/c/r.crp", "/tmp/c/REPORT.DOC"},
-      {"C:REPORT.DOC", "/tmp/c/r.crp", "/tmp/c/C:REPORT.DOC"},
-      {"\\\\server\\share\\dir\\A.TXT", "/tmp/c/r.crp", "/tmp/c/A.TXT"},
-      {"notes.txt", "/tmp/c/r.crp", "/tmp/c/notes.txt"},
-      {"sub/notes.txt", "/tmp/c/r.crp", "/tmp/c/notes.txt"},
-      {"C:\\DATA\\RAPPORT\xC9.DOC", "/tmp/c/r.crp", "/tmp/c/RAPPORT\xC3\x89.DOC"},
-      {"C:\\DATA\\REPORT.DOC", "r.crp", "REPORT.DOC"},
-      {"C:\\DATA\\REPORT.DOC", "/r.crp", "/REPORT.DOC"},
-      {"", "/tmp/c/r.crp", std::nullopt},
-      {"C:\\DATA\\", "/tmp/c/r.crp", std::nullopt},
-      {"C:\\DATA\\..", "/tmp/c/r.crp", std::nullopt},
-      {".", "/tmp/c/r.crp", std::nullopt},
-      {std::string("/tmp/a\0b", 8), "/tmp/c/r.crp", std::nullopt},
+      {"/home/u/report.txt", "/tmp/c/r.crp", "/tmp/c/report.txt", "/home/u/report.txt"},
+      {"/odd\\name", "/tmp/c/r.crp", "/tmp/c/odd\\name", "/odd\\name"},
+      {"/home/u/r\xE9sum\xE9", "/tmp/c/r.crp", "/tmp/c/r\xE9sum\xE9", "/home/u/r\xE9sum\xE9"},
+      {"/home/u/a\nb\x1B[2J", "/tmp/c/r.crp", "/tmp/c/a\nb\x1B[2J", "/home/u/a\nb\x1B[2J"},
+      {"C:\\DATA\\REPORT.DOC", "/tmp/c/r.crp", "/tmp/c/REPORT.DOC", std::nullopt},
+      {"C:REPORT.DOC", "/tmp/c/r.crp", "/tmp/c/C:REPORT.DOC", std::nullopt},
+      {"\\\\server\\share\\dir\\A.TXT", "/tmp/c/r.crp", "/tmp/c/A.TXT", std::nullopt},
+      {"notes.txt", "/tmp/c/r.crp", "/tmp/c/notes.txt", std::nullopt},
+      {"sub/notes.txt", "/tmp/c/r.crp", "/tmp/c/notes.txt", std::nullopt},
+      {"../../.bashrc", "/tmp/c/r.crp", "/tmp/c/.bashrc", std::nullopt},
+      {"C:\\DATA\\RAPPORT\xC9.DOC", "/tmp/c/r.crp", "/tmp/c/RAPPORT\xC3\x89.DOC", std::nullopt},
+      {"C:\\DATA\\REPORT.DOC", "r.crp", "REPORT.DOC", std::nullopt},
+      {"C:\\DATA\\REPORT.DOC", "/r.crp", "/REPORT.DOC", std::nullopt},
+      {"", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {"C:\\DATA\\", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {"C:\\DATA\\..", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {".", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {"/home/u/", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {"/home/u/..", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {"/home/u/.", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {"/", "/tmp/c/r.crp", std::nullopt, std::nullopt},
+      {std::string("/tmp/a\0b", 8), "/tmp/c/r.crp", std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RestoredTargetName(c.header, c.crypt), c.target) << c.header;
+    const std::optional<RestoredNames> names = RestoredTargetNames(c.header, c.crypt);
+    ASSERT_EQ(names.has_value(), c.inFolder.has_value()) << c.header;
+    if (!names) continue;
+    EXPECT_EQ(names->inCryptFolder, *c.inFolder) << c.header;
+    EXPECT_EQ(names->recorded, c.recorded) << c.header;
   }
+}
+
+TEST(RestoredName, FolderOfAPath) {
+  EXPECT_EQ(FolderOf("/home/u/a.txt"), "/home/u");
+  EXPECT_EQ(FolderOf("/a.txt"), "/");
+  EXPECT_EQ(FolderOf("a.txt"), ".");
+}
+
+// A crafted name can neither break the question's line nor pose as another path.
+TEST(RestoredName, VisibleNameEscapesControlsAndBackslashes) {
+  EXPECT_EQ(VisibleName("/home/u/report.txt"), "/home/u/report.txt");
+  EXPECT_EQ(VisibleName("/tmp/a\nRestore it there? /etc/x"), "/tmp/a\\x0ARestore it there? /etc/x");
+  EXPECT_EQ(VisibleName("/tmp/\x1B[2Jx\x7F"), "/tmp/\\x1B[2Jx\\x7F");
+  EXPECT_EQ(VisibleName("/tmp/\xC2\x9B"
+                        "31m"),
+            "/tmp/\\x9B31m");  // C1 CSI in UTF-8
+  EXPECT_EQ(VisibleName("/tmp/a\\x0A"), "/tmp/a\\\\x0A");
+  EXPECT_EQ(VisibleName("/tmp/r\xC3\xA9sum\xC3\xA9"), "/tmp/r\xC3\xA9sum\xC3\xA9");
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ void ScriptedDesktop::AnswerOptions(std::optional<AppOptions> options) {
   m_answers.push_back({Kind::Options, options.has_value(), {}, {}, std::move(options)});
 }
 
+void ScriptedDesktop::AnswerRecordedPlace(RestorePlace place) {
+  m_answers.push_back({Kind::RecordedPlace, true, {}, {}, {}, place});
+}
+
 void ScriptedDesktop::CancelMeterAtPercent(int percent) {
   m_cancelAt = percent;
 }
@@ -117,6 +121,16 @@ std::optional<ScriptedDesktop::Answer> ScriptedDesktop::Take(Kind kind, const ch
 
 void ScriptedDesktop::Message(const std::string& text, MessageIcon icon) {
   m_record.push_back(MessageLine(text, icon));
+}
+
+RestorePlace ScriptedDesktop::AskRecordedPlace(const std::string& recordedPath) {
+  m_record.push_back("recorded place: " + recordedPath);
+  auto answer = Take(Kind::RecordedPlace, "recorded place");
+  return answer ? answer->place : RestorePlace::Cancel;
+}
+
+void ScriptedDesktop::FileRestored(const std::string& fileName) {
+  m_restored.push_back(fileName);
 }
 
 bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {

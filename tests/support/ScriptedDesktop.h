@@ -23,6 +23,7 @@ namespace quorvane::test {
 //   "encrypt names" / "encrypt names locked=/tmp/x/a.txt"
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
+//   "recorded place: <path>"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
 //   "wipe meter" / "wipe bar 33" / "wipe label Pass 2" / "wipe closed"
@@ -43,6 +44,7 @@ class ScriptedDesktop : public Desktop {
   void AnswerStatisticsFile(std::optional<std::string> fileName);
   // nullopt closes the options dialog with Cancel; a value is what the user left there on OK.
   void AnswerOptions(std::optional<AppOptions> options);
+  void AnswerRecordedPlace(RestorePlace place);
 
   // The next progress meter reports a cancel once SetPercent has been called with a value of at
   // least this percentage.
@@ -55,6 +57,8 @@ class ScriptedDesktop : public Desktop {
   const std::vector<int>& Percents() const { return m_percents; }
   // The options the last options dialog was opened with.
   const std::optional<AppOptions>& OptionsShown() const { return m_optionsShown; }
+  // The names decryptions reported as restored, in order.
+  const std::vector<std::string>& Restored() const { return m_restored; }
   // Forgets what was recorded so far (the answers stay).
   void ClearRecord();
 
@@ -67,6 +71,8 @@ class ScriptedDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override;
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
+  RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
+  void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   void ShowStatistics(const StatisticsTexts& texts) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
@@ -86,7 +92,8 @@ class ScriptedDesktop : public Desktop {
     EncryptPassword,
     DecryptPassword,
     StatisticsFile,
-    Options
+    Options,
+    RecordedPlace
   };
   struct Answer {
     Kind kind;
@@ -94,6 +101,7 @@ class ScriptedDesktop : public Desktop {
     std::optional<FileNames> names;
     std::optional<std::string> text;
     std::optional<AppOptions> options;
+    RestorePlace place = RestorePlace::Cancel;
   };
   std::optional<Answer> Take(Kind kind, const char* prompt);
 
@@ -101,6 +109,7 @@ class ScriptedDesktop : public Desktop {
   std::vector<std::string> m_record;
   std::vector<int> m_percents;
   std::optional<AppOptions> m_optionsShown;
+  std::vector<std::string> m_restored;
   std::optional<int> m_cancelAt;
   std::function<void(int)> m_onPercent;
 };
