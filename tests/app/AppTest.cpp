@@ -105,6 +105,21 @@ CQuorvaneApp& AppTest::Start(const std::vector<std::string>& parameters, Desktop
   return *m_app;
 }
 
+CQuorvaneApp& AppTest::StartWithDialogs(const std::vector<std::string>& parameters) {
+  CQuorvaneApp::Setup setup;
+  setup.desktop = nullptr;
+  setup.profilePath = m_profilePath;
+  setup.desktopPaths = m_paths;
+  setup.updateDesktopDatabases = nullptr;
+  m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
+  if (m_app->InitInstance(parameters)) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_app->StartupFinished() && clock.elapsed() < 10000) ProcessEvents();
+  }
+  return *m_app;
+}
+
 std::string AppTest::MakeFile(const std::string& name, const std::string& bytes) {
   const std::string path = m_dir / name;
   WriteFileBytes(path, bytes);

@@ -75,21 +75,6 @@ class UnderWindowManager : public AppTest {
     GTEST_SKIP() << "built without X11";
 #endif
   }
-
-  CQuorvaneApp& StartWithDialogs(const std::vector<std::string>& parameters) {
-    CQuorvaneApp::Setup setup;
-    setup.desktop = nullptr;
-    setup.profilePath = m_profilePath;
-    setup.desktopPaths = m_paths;
-    setup.updateDesktopDatabases = false;
-    m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
-    if (m_app->InitInstance(parameters)) {
-      QElapsedTimer clock;
-      clock.start();
-      while (!m_app->StartupFinished() && clock.elapsed() < 10000) ProcessEvents();
-    }
-    return *m_app;
-  }
 };
 
 #ifdef QUORVANE_HAVE_X11
