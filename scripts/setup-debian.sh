@@ -7,11 +7,12 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcli11-dev
+  libcli11-dev libsodium-dev
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   openbox  # a window manager for the tests of placement and titles under Xvfb
   dpkg-dev file clang-format
+  clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "cli/ConsoleDesktop.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ constexpr const char* kConfirmPasswordLabel = "Type the password again to confir
 constexpr const char* kDecryptPasswordLabel = "Enter the password required to decrypt the file:";
 constexpr const char* kMustTypePassword = "You Must Type A Password.";
 constexpr const char* kPasswordsDiffer = "Passwords Do Not Match.";
+char RandomByte() {
+  char byte = 0;
+  while (getrandom(&byte, 1, 0) != 1 && errno == EINTR) {
+  }
+  return byte;
+}
+
 std::string Lowercase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -196,11 +204,20 @@ std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
       m_bInputFailed = true;
       return std::nullopt;
     }
-    m_strInputPassword = std::move(line.text);
+    m_inputPad.resize(0);
+    m_strInputPassword.clear();
+    for (std::size_t i = 0; i < line.text.size(); ++i) m_inputPad.push_back(RandomByte());
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+      m_strInputPassword.push_back(static_cast<char>(line.text.data()[i] ^ m_inputPad.data()[i]));
+    }
     m_bInputRead = true;
   }
   if (m_bInputFailed) return std::nullopt;
-  return m_strInputPassword.Copy();
+  SecretBuffer password(m_strInputPassword.size());
+  for (std::size_t i = 0; i < m_strInputPassword.size(); ++i) {
+    password.push_back(static_cast<char>(m_strInputPassword.data()[i] ^ m_inputPad.data()[i]));
+  }
+  return password;
 }
 
 Terminal* ConsoleDesktop::PasswordTerminal() {

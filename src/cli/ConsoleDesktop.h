@@ -75,7 +75,10 @@ class ConsoleDesktop : public Desktop {
   std::unique_ptr<Terminal> m_terminal;
   bool m_bTerminalTried = false;
 
+  // The password from the file or descriptor, kept for every file of the run masked with a
+  // random pad, so its bytes stand nowhere in memory while the files are copied and wiped.
   SecretBuffer m_strInputPassword{kMaxSecretLine};
+  SecretBuffer m_inputPad{kMaxSecretLine};
   bool m_bInputRead = false;
   bool m_bInputFailed = false;
 };

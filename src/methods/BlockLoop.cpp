@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "methods/MeterWindow.h"
 #include "methods/MethodRoutines.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
@@ -18,32 +19,6 @@ void ReadBlock(CFile& source, unsigned char* buffer, std::size_t count) {
   const std::size_t got = source.Read(buffer, count);
   if (got < count) std::memset(buffer + got, 0, count - got);
 }
-
-// Takes the meter's window down when an exception leaves the loop, as destroying the meter
-// object would.
-class MeterWindow {
- public:
-  explicit MeterWindow(ProgressMeter& meter) : m_meter(meter) {}
-  ~MeterWindow() {
-    if (!m_closed) {
-      try {
-        m_meter.DestroyWindow();
-      } catch (...) {  // an exception is already on its way out
-      }
-    }
-  }
-  MeterWindow(const MeterWindow&) = delete;
-  MeterWindow& operator=(const MeterWindow&) = delete;
-
-  void Destroy() {
-    m_closed = true;
-    m_meter.DestroyWindow();
-  }
-
- private:
-  ProgressMeter& m_meter;
-  bool m_closed = false;
-};
 
 }  // namespace
 

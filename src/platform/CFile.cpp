@@ -164,15 +164,22 @@ bool CFile::Open(const std::string& fileName, unsigned openFlags, CFileException
   return true;
 }
 
-std::size_t CFile::Read(void* buffer, std::size_t count) {
-  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+namespace {
+
+// Reads until count bytes are in or the file ends; at offset when given (pread), else from the
+// file position.
+std::size_t ReadLoop(int fd, const std::string& fileName, void* buffer, std::size_t count,
+                     std::optional<std::uint64_t> offset) {
+  if (fd < 0) throw CFileException(CFileException::invalidFile, fileName, EBADF);
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = read(m_fd, bytes + done, count - done);
+    const ssize_t got =
+        offset ? pread(fd, bytes + done, count - done, static_cast<off_t>(*offset + done))
+               : read(fd, bytes + done, count - done);
     if (got < 0) {
       if (errno == EINTR) continue;
-      Throw(errno, m_strFileName);
+      Throw(errno, fileName);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -180,22 +187,44 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
   return done;
 }
 
-void CFile::Write(const void* buffer, std::size_t count) {
-  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+// Writes all count bytes or throws; at offset when given (pwrite), else at the file position.
+void WriteLoop(int fd, const std::string& fileName, const void* buffer, std::size_t count,
+               std::optional<std::uint64_t> offset) {
+  if (fd < 0) throw CFileException(CFileException::invalidFile, fileName, EBADF);
   int faultError = 0;
   const std::size_t allowed = AllowedByFault(count, faultError);
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < allowed) {
-    const ssize_t put = write(m_fd, bytes + done, allowed - done);
+    const ssize_t put =
+        offset ? pwrite(fd, bytes + done, allowed - done, static_cast<off_t>(*offset + done))
+               : write(fd, bytes + done, allowed - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      Throw(errno, m_strFileName);
+      Throw(errno, fileName);
     }
-    if (put == 0) throw CFileException(CFileException::diskFull, m_strFileName, ENOSPC);
+    if (put == 0) throw CFileException(CFileException::diskFull, fileName, ENOSPC);
     done += static_cast<std::size_t>(put);
   }
-  if (faultError != 0) Throw(faultError, m_strFileName);
+  if (faultError != 0) Throw(faultError, fileName);
+}
+
+}  // namespace
+
+std::size_t CFile::Read(void* buffer, std::size_t count) {
+  return ReadLoop(m_fd, m_strFileName, buffer, count, std::nullopt);
+}
+
+void CFile::Write(const void* buffer, std::size_t count) {
+  WriteLoop(m_fd, m_strFileName, buffer, count, std::nullopt);
+}
+
+std::size_t CFile::ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const {
+  return ReadLoop(m_fd, m_strFileName, buffer, count, offset);
+}
+
+void CFile::WriteAt(const void* buffer, std::size_t count, std::uint64_t offset) {
+  WriteLoop(m_fd, m_strFileName, buffer, count, offset);
 }
 
 void CFile::Flush() {

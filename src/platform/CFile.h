@@ -48,6 +48,10 @@ class CFile {
   std::size_t Read(void* buffer, std::size_t count);
   // Writes all count bytes or throws (a short write is a full disk).
   void Write(const void* buffer, std::size_t count);
+  // Positional forms for workers sharing one file: they neither use nor move the file's
+  // position. ReadAt returns the count read (fewer at the end of the file).
+  std::size_t ReadAt(void* buffer, std::size_t count, std::uint64_t offset) const;
+  void WriteAt(const void* buffer, std::size_t count, std::uint64_t offset);
   // Flushes to the disk (fsync).
   void Flush();
   // Closes; throws if the close reports an error. Does nothing when not open.

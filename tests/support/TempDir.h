@@ -8,6 +8,8 @@ namespace quorvane::test {
 class TempDir {
  public:
   TempDir();
+  // A fresh folder under base instead (for instance /dev/shm, for tests that move gigabytes).
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "format/StrongFormat.h"
+
+// The cryptography of Strong crypts, all of it libsodium's: Argon2id turns the password into the
+// key, XChaCha20-Poly1305 (IETF) seals the chunks.
+namespace quorvane::strong {
+
+struct Limits {
+  std::uint32_t passes = 0;
+  std::uint32_t memoryKiB = 0;
+};
+// libsodium's MODERATE limits: the least a new crypt gets.
+inline constexpr Limits kModerateLimits{3, 256 * 1024};
+
+// A 32-byte key in guarded memory (locked where allowed, wiped when freed).
+class Key {
+ public:
+  Key();
+  ~Key();
+  Key(Key&& other) noexcept;
+  Key& operator=(Key&& other) noexcept;
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+
+  unsigned char* data() noexcept { return m_bytes; }
+  const unsigned char* data() const noexcept { return m_bytes; }
+
+ private:
+  unsigned char* m_bytes = nullptr;
+};
+
+// The key for a password under a header's parameters; nullopt when the derivation's memory
+// cannot be had. The parameters must be within the format's bounds.
+std::optional<Key> DeriveKey(std::string_view password, const Parameters& parameters);
+
+// Fresh parameters for a new crypt: random salt and nonce prefix, the new-crypt limits.
+Parameters FreshParameters();
+
+// Test seams: smaller limits for new crypts, and a fixed salt and nonce prefix. nullopt
+// restores the defaults (MODERATE, random).
+void SetNewCryptLimitsForTesting(std::optional<Limits> limits);
+void SetFixedRandomnessForTesting(std::optional<std::pair<Salt, NoncePrefix>> randomness);
+
+// The key check: the tag of an empty message under the key-check nonce, with the header before
+// it as associated data.
+Tag MakeKeyCheck(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix);
+bool KeyCheckMatches(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix,
+                     const Tag& keyCheck);
+
+// Seals count bytes in place and writes the tag; the header is the associated data.
+void SealChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
+               std::string_view header, unsigned char* bytes, std::size_t count,
+               unsigned char* tag);
+// Opens count bytes in place; false when the tag does not verify (the bytes are then void).
+bool OpenChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
+               std::string_view header, unsigned char* bytes, std::size_t count,
+               const unsigned char* tag);
+
+}  // namespace quorvane::strong

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "format/StrongFormat.h"
+#include "methods/StrongCrypto.h"
+
+namespace quorvane {
+
+class CFile;
+class ProgressMeter;
+
+namespace strong {
+
+// Reads count bytes of the original from offset into buffer; called from two threads at once,
+// each on its own range. Bytes the source no longer holds read as zero.
+using PlainReader =
+    std::function<void(std::uint64_t offset, unsigned char* buffer, std::size_t count)>;
+
+// How a run ended. On a cancel the meter's window is already down; the caller says so.
+enum class RunEnd { Done, Cancelled, Damaged };
+
+// Writes a whole Strong crypt into the empty target: the header (from the key and parameters),
+// the information chunk and the data chunks read through read. The meter shows sourcePath and
+// the target, with the block loop's progress and cancel rules. Done or Cancelled; file errors
+// propagate.
+RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
+                     const PlainReader& read, const std::string& sourcePath, CFile& target,
+                     ProgressMeter& meter);
+
+// A Strong crypt checked up to where output would begin: header sound, password right,
+// information chunk authentic.
+struct OpenedCrypt {
+  std::string header;  // kHeaderBytes
+  Parameters parameters;
+  FileInfo info;
+  Key key;
+};
+
+enum class OpenVerdict {
+  Opened,
+  NotStrong,
+  UnsupportedVersion,
+  Damaged,        // header out of range, length impossible, information chunk not authentic
+  WrongPassword,  // the key check fails (a wrong password, or an altered salt or parameter)
+  NoMemory,       // the key derivation's memory could not be had
+};
+
+// Reads and checks the crypt's header and first chunk; allocates the key derivation's memory
+// only once the header's parameters are known to be in range.
+OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened);
+
+// Decrypts the data chunks into the empty target, every chunk verified before its bytes are
+// written. Damaged at the first chunk that does not verify; the caller removes the target.
+RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter);
+
+}  // namespace strong
+}  // namespace quorvane

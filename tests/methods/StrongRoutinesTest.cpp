@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "format/StrongFormat.h"
+#include "methods/StrongCrypto.h"
+#include "methods/StrongRoutines.h"
+#include "platform/CFile.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TempDir.h"
+
+namespace quorvane::strong {
+namespace {
+
+using test::ReadFileBytes;
+using test::ScriptedDesktop;
+using test::TempDir;
+using test::WriteFileBytes;
+
+constexpr Limits kSmallLimits{1, 64};  // keeps each derivation well under a millisecond
+constexpr char kPassword[] = "correct horse";
+
+std::string RandomContent(std::size_t size, std::uint32_t seed) {
+  std::mt19937 engine(seed);
+  std::string bytes(size, '\0');
+  for (auto& b : bytes) b = static_cast<char>(engine());
+  return bytes;
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 15];
+  }
+  return text;
+}
+
+std::string Hex(std::string_view bytes) {
+  return Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+PlainReader ReaderOf(const std::string& content) {
+  return [&content](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
+    std::copy_n(content.data() + offset, count, reinterpret_cast<char*>(buffer));
+  };
+}
+
+enum class Outcome { Done, Cancelled, NotStrong, UnsupportedVersion, Damaged, WrongPassword };
+
+class StrongRoutinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetNewCryptLimitsForTesting(kSmallLimits); }
+  void TearDown() override {
+    SetNewCryptLimitsForTesting(std::nullopt);
+    SetFixedRandomnessForTesting(std::nullopt);
+  }
+
+  // Encrypts content into a crypt named name; the file information carries originalName.
+  int Encrypt(const std::string& content, const std::string& name,
+              const std::string& password = kPassword) {
+    FileInfo info;
+    info.name = m_dir / "original.bin";
+    info.length = content.size();
+    info.mode = 0640;
+    info.mtimeSeconds = 1'700'000'000;
+    info.mtimeNanoseconds = 5;
+    const Parameters parameters = FreshParameters();
+    const std::optional<Key> key = DeriveKey(password, parameters);
+    EXPECT_TRUE(key);
+    CFile target;
+    EXPECT_TRUE(target.Open(m_dir / name, CFile::modeCreate | CFile::modeWrite));
+    const RunEnd end = EncryptStrong(*key, parameters, info, ReaderOf(content), info.name, target,
+                                     *m_desktop.NewProgressMeter());
+    target.Close();
+    return end == RunEnd::Done ? 1 : 0;
+  }
+
+  // Opens and decrypts the crypt into "out.bin" (left on disk whatever the outcome).
+  Outcome Decrypt(const std::string& name, const std::string& password = kPassword) {
+    CFile crypt;
+    EXPECT_TRUE(crypt.Open(m_dir / name, CFile::modeRead));
+    OpenedCrypt opened;
+    switch (OpenCrypt(crypt, password, opened)) {
+      case OpenVerdict::Opened:
+        break;
+      case OpenVerdict::NotStrong:
+        return Outcome::NotStrong;
+      case OpenVerdict::UnsupportedVersion:
+        return Outcome::UnsupportedVersion;
+      case OpenVerdict::Damaged:
+        return Outcome::Damaged;
+      case OpenVerdict::WrongPassword:
+        return Outcome::WrongPassword;
+      case OpenVerdict::NoMemory:
+        ADD_FAILURE() << "no memory";
+        return Outcome::Damaged;
+    }
+    m_opened = opened.info;
+    CFile target;
+    EXPECT_TRUE(target.Open(m_dir / "out.bin", CFile::modeCreate | CFile::modeWrite));
+    const RunEnd end = DecryptStrong(opened, crypt, target, *m_desktop.NewProgressMeter());
+    target.Close();
+    switch (end) {
+      case RunEnd::Done:
+        return Outcome::Done;
+      case RunEnd::Cancelled:
+        return Outcome::Cancelled;
+      case RunEnd::Damaged:
+        return Outcome::Damaged;
+    }
+    return Outcome::Damaged;
+  }
+
+  TempDir m_dir;
+  ScriptedDesktop m_desktop;
+  FileInfo m_opened;
+};
+
+TEST_F(StrongRoutinesTest, RoundTripsAtTheLengthsWhereChunkFaultsHide) {
+  // Two workers take 16 chunks each, so 40 chunks run both and end on a partial batch.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kChunkBytes - 1, kChunkBytes,
+                                 kChunkBytes + 1, 32 * kChunkBytes, 40 * kChunkBytes + 77}) {
+    SCOPED_TRACE(size);
+    m_desktop.ClearRecord();
+    const std::string content = RandomContent(size, static_cast<std::uint32_t>(size));
+    ASSERT_EQ(Encrypt(content, "a.crp"), 1);
+    EXPECT_EQ(ReadFileBytes(m_dir / "a.crp").size(), CryptLength(size));
+    ASSERT_EQ(Decrypt("a.crp"), Outcome::Done);
+    EXPECT_TRUE(ReadFileBytes(m_dir / "out.bin") == content);
+    EXPECT_EQ(m_opened.name, m_dir / "original.bin");
+    EXPECT_EQ(m_opened.mode, 0640u);
+    EXPECT_EQ(m_opened.mtimeSeconds, 1'700'000'000);
+    EXPECT_EQ(m_opened.mtimeNanoseconds, 5u);
+    const std::vector<std::string> expected = {
+        "meter: Encrypting File: | " + (m_dir / "original.bin") + " | " + (m_dir / "a.crp") +
+            " | Using Strong Encryption Method",
+        "meter closed",
+        "meter: Decrypting File: | " + (m_dir / "a.crp") + " | " + (m_dir / "out.bin") +
+            " | Using Strong Decryption Method",
+        "meter closed"};
+    EXPECT_EQ(m_desktop.Record(), expected);
+    // Each meter only rises, and ends at 100 before the next begins.
+    const std::vector<int>& percents = m_desktop.Percents();
+    ASSERT_GE(std::count(percents.begin(), percents.end(), 100), 2);
+    EXPECT_EQ(percents.back(), 100);
+    for (std::size_t i = 1; i < percents.size(); ++i) {
+      if (percents[i] < percents[i - 1]) {
+        EXPECT_EQ(percents[i - 1], 100);
+      }
+    }
+  }
+}
+
+TEST_F(StrongRoutinesTest, SamePasswordAndFileGiveDifferentCrypts) {
+  const std::string content = RandomContent(1000, 1);
+  ASSERT_EQ(Encrypt(content, "a.crp"), 1);
+  ASSERT_EQ(Encrypt(content, "b.crp"), 1);
+  const std::string a = ReadFileBytes(m_dir / "a.crp");
+  const std::string b = ReadFileBytes(m_dir / "b.crp");
+  EXPECT_NE(a.substr(kSaltOffset, kSaltBytes), b.substr(kSaltOffset, kSaltBytes));
+  EXPECT_NE(a.substr(kHeaderBytes), b.substr(kHeaderBytes));
+  EXPECT_EQ(a.find(content.substr(0, 32)), std::string::npos);
+}
+
+TEST_F(StrongRoutinesTest, WrongPasswordIsToldApartFromDamage) {
+  ASSERT_EQ(Encrypt("secret", "a.crp"), 1);
+  EXPECT_EQ(Decrypt("a.crp", "correct horsE"), Outcome::WrongPassword);
+  EXPECT_EQ(Decrypt("a.crp", ""), Outcome::WrongPassword);
+  EXPECT_EQ(Decrypt("a.crp"), Outcome::Done);
+}
+
+TEST_F(StrongRoutinesTest, CancelEndsTheRunWithTheMeterDown) {
+  const std::string content = RandomContent(200 * kChunkBytes, 3);
+  m_desktop.CancelMeterAtPercent(1);
+  EXPECT_EQ(Encrypt(content, "a.crp"), 0);
+  EXPECT_EQ(m_desktop.Record().back(), "meter closed");
+  EXPECT_LT(m_desktop.Percents().back(), 100);
+
+  m_desktop.ClearRecord();
+  ASSERT_EQ(Encrypt(content, "b.crp"), 1);
+  m_desktop.CancelMeterAtPercent(50);
+  EXPECT_EQ(Decrypt("b.crp"), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record().back(), "meter closed");
+  EXPECT_GE(m_desktop.Percents().back(), 50);
+  EXPECT_LT(m_desktop.Percents().back(), 100);
+}
+
+// Every region of a crypt, altered: each is refused, none decrypts as done.
+TEST_F(StrongRoutinesTest, RefusesEveryAlteration) {
+  constexpr std::size_t kDataChunks = 3;
+  const std::string content = RandomContent((kDataChunks - 1) * kChunkBytes + 100, 7);
+  ASSERT_EQ(Encrypt(content, "good.crp"), 1);
+  const std::string good = ReadFileBytes(m_dir / "good.crp");
+  const auto chunkAt = [](std::size_t n) { return static_cast<std::size_t>(DataChunkOffset(n)); };
+  const auto sealedChunk = [&](std::size_t n) {
+    return good.substr(chunkAt(n), n + 1 < kDataChunks ? kSealedChunkBytes : std::string::npos);
+  };
+  const auto flip = [](std::size_t offset) {
+    return [offset](std::string& c) { c[offset] = static_cast<char>(c[offset] ^ 0x01); };
+  };
+
+  struct Case {
+    std::string what;
+    std::function<void(std::string&)> alter;
+    Outcome outcome;
+  };
+  std::vector<Case> cases = {
+      {"magic", flip(0), Outcome::NotStrong},
+      {"method", [](std::string& c) { c[3] = 2; }, Outcome::NotStrong},
+      {"size field", [](std::string& c) { c[11] = '3'; }, Outcome::Damaged},
+      {"version", [](std::string& c) { c[kVersionOffset] = 2; }, Outcome::UnsupportedVersion},
+      {"kdf", flip(kKdfOffset), Outcome::Damaged},
+      {"passes in range", [](std::string& c) { c[kPassesOffset] = 2; }, Outcome::WrongPassword},
+      {"passes out of range", flip(kPassesOffset + 3), Outcome::Damaged},
+      {"memory in range", flip(kMemoryOffset), Outcome::WrongPassword},
+      {"memory out of range", flip(kMemoryOffset + 3), Outcome::Damaged},
+      {"salt", flip(kSaltOffset + 5), Outcome::WrongPassword},
+      {"nonce prefix", flip(kNoncePrefixOffset + 15), Outcome::WrongPassword},
+      {"key check", flip(kKeyCheckOffset), Outcome::WrongPassword},
+      {"information body", flip(kHeaderBytes + 30), Outcome::Damaged},
+      {"information tag", flip(kHeaderBytes + kInfoBytes + 3), Outcome::Damaged},
+      {"truncated at a chunk boundary", [&](std::string& c) { c.resize(chunkAt(kDataChunks - 1)); },
+       Outcome::Damaged},
+      {"truncated inside a chunk", [](std::string& c) { c.resize(c.size() - 50); },
+       Outcome::Damaged},
+      {"truncated to a tag's worth", [&](std::string& c) { c.resize(chunkAt(2) + kTagBytes); },
+       Outcome::Damaged},
+      {"truncated to the header", [](std::string& c) { c.resize(kHeaderBytes); }, Outcome::Damaged},
+      {"chunk dropped", [&](std::string& c) { c.erase(chunkAt(1), kSealedChunkBytes); },
+       Outcome::Damaged},
+      {"chunk repeated", [&](std::string& c) { c.insert(chunkAt(1), sealedChunk(0)); },
+       Outcome::Damaged},
+      {"chunks reordered",
+       [&](std::string& c) {
+         c.replace(chunkAt(0), kSealedChunkBytes, sealedChunk(1));
+         c.replace(chunkAt(1), kSealedChunkBytes, sealedChunk(0));
+       },
+       Outcome::Damaged},
+      {"last chunk appended again", [&](std::string& c) { c += sealedChunk(kDataChunks - 1); },
+       Outcome::Damaged},
+      {"full chunk appended", [&](std::string& c) { c += sealedChunk(0); }, Outcome::Damaged},
+      {"bytes appended", [](std::string& c) { c += std::string(100, 'x'); }, Outcome::Damaged},
+  };
+  for (std::size_t n = 0; n < kDataChunks; ++n) {
+    const std::size_t plain = n + 1 < kDataChunks ? kChunkBytes : 100;
+    cases.push_back(
+        {"chunk " + std::to_string(n) + " body", flip(chunkAt(n) + plain / 2), Outcome::Damaged});
+    cases.push_back(
+        {"chunk " + std::to_string(n) + " tag", flip(chunkAt(n) + plain + 15), Outcome::Damaged});
+  }
+  for (const Case& c : cases) {
+    std::string crypt = good;
+    c.alter(crypt);
+    WriteFileBytes(m_dir / "bad.crp", crypt);
+    EXPECT_EQ(Decrypt("bad.crp"), c.outcome) << c.what;
+  }
+  EXPECT_EQ(Decrypt("good.crp"), Outcome::Done);
+  EXPECT_TRUE(ReadFileBytes(m_dir / "out.bin") == content);
+}
+
+// Parameters a derivation could not survive are refused before it starts: a derivation of 4 TiB
+// would report no memory, never damage.
+TEST_F(StrongRoutinesTest, HostileParametersAreRefusedBeforeTheDerivation) {
+  ASSERT_EQ(Encrypt("x", "a.crp"), 1);
+  std::string crypt = ReadFileBytes(m_dir / "a.crp");
+  for (std::size_t i = 0; i < 4; ++i) crypt[kMemoryOffset + i] = '\xff';
+  WriteFileBytes(m_dir / "a.crp", crypt);
+  CFile file;
+  ASSERT_TRUE(file.Open(m_dir / "a.crp", CFile::modeRead));
+  OpenedCrypt opened;
+  EXPECT_EQ(OpenCrypt(file, kPassword, opened), OpenVerdict::Damaged);
+}
+
+// The vector of docs/format.md, produced with a fixed salt and nonce prefix.
+TEST_F(StrongRoutinesTest, ReproducesTheDocumentedVector) {
+  std::ifstream doc(QUORVANE_DOCS_DIR "/format.md");
+  ASSERT_TRUE(doc);
+  std::map<std::string, std::string> vector;
+  std::string line;
+  while (std::getline(doc, line)) {
+    const auto colon = line.find(": ");
+    if (line.rfind("    ", 0) == 0 && colon != std::string::npos) {
+      vector[line.substr(4, colon - 4)] = line.substr(colon + 2);
+    }
+  }
+  Salt salt;
+  NoncePrefix prefix;
+  for (std::size_t i = 0; i < kSaltBytes; ++i) salt[i] = static_cast<unsigned char>(i);
+  for (std::size_t i = 0; i < kNoncePrefixBytes; ++i) {
+    prefix[i] = static_cast<unsigned char>(0x10 + i);
+  }
+  SetFixedRandomnessForTesting(std::make_pair(salt, prefix));
+  SetNewCryptLimitsForTesting(Limits{1, 8});
+
+  FileInfo info;
+  info.name = "/home/user/abc.txt";
+  info.length = 3;
+  info.mode = 0644;
+  info.mtimeSeconds = 1'700'000'000;
+  info.mtimeNanoseconds = 123'456'789;
+  const Parameters parameters = FreshParameters();
+  const std::optional<Key> key = DeriveKey("password", parameters);
+  ASSERT_TRUE(key);
+  CFile target;
+  ASSERT_TRUE(target.Open(m_dir / "v.crp", CFile::modeCreate | CFile::modeWrite));
+  const std::string content = "abc";
+  ASSERT_EQ(EncryptStrong(*key, parameters, info, ReaderOf(content), info.name, target,
+                          *m_desktop.NewProgressMeter()),
+            RunEnd::Done);
+  target.Close();
+  const std::string crypt = ReadFileBytes(m_dir / "v.crp");
+
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(crypt.data()), crypt.size());
+  EXPECT_EQ(vector["key"], Hex(key->data(), kKeyBytes));
+  EXPECT_EQ(vector["header"], Hex(crypt.substr(0, kHeaderBytes)));
+  EXPECT_EQ(vector["information tag"], Hex(crypt.substr(kHeaderBytes + kInfoBytes, kTagBytes)));
+  EXPECT_EQ(vector["data chunk"], Hex(crypt.substr(kHeaderBytes + kSealedInfoBytes)));
+  EXPECT_EQ(vector["crypt length"], std::to_string(crypt.size()));
+  EXPECT_EQ(vector["crypt sha256"], Hex(digest, sizeof digest));
+  EXPECT_EQ(Decrypt("v.crp", "password"), Outcome::Done);
+  EXPECT_EQ(ReadFileBytes(m_dir / "out.bin"), content);
+}
+
+}  // namespace
+}  // namespace quorvane::strong
+
+namespace quorvane::strong {
+namespace {
+
+// A sparse original past 4 GiB, data at both ends and in a chunk past the 32-bit boundary: the
+// lengths and offsets are 64-bit throughout, and the decrypted file stays sparse.
+TEST(StrongLargeFile, SparseOriginalOverFourGiBRoundTrips) {
+  SetNewCryptLimitsForTesting(Limits{1, 64});
+  // In memory where there is room: the crypt alone is over 4 GiB of writes.
+  test::TempDir dir(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+  const std::uint64_t length = (std::uint64_t{1} << 32) + 3 * kChunkBytes + 11;
+  const std::string head = RandomContent(100, 1), middle = RandomContent(300, 2),
+                    tail = RandomContent(11, 3);
+  const std::uint64_t middleAt = (std::uint64_t{1} << 32) - 150;  // across the boundary
+  {
+    CFile original;
+    ASSERT_TRUE(original.Open(dir / "big", CFile::modeCreate | CFile::modeWrite));
+    original.WriteAt(head.data(), head.size(), 0);
+    original.WriteAt(middle.data(), middle.size(), middleAt);
+    original.WriteAt(tail.data(), tail.size(), length - tail.size());
+    original.Close();
+  }
+  test::ScriptedDesktop desktop;
+  const Parameters parameters = FreshParameters();
+  const std::optional<Key> key = DeriveKey("pw", parameters);
+  ASSERT_TRUE(key);
+  {
+    CFile original, crypt;
+    ASSERT_TRUE(original.Open(dir / "big", CFile::modeRead));
+    ASSERT_TRUE(crypt.Open(dir / "big.crp", CFile::modeCreate | CFile::modeWrite));
+    FileInfo info;
+    info.name = dir / "big";
+    info.length = original.GetLength();
+    const PlainReader read = [&](std::uint64_t offset, unsigned char* buffer, std::size_t n) {
+      ASSERT_EQ(original.ReadAt(buffer, n, offset), n);
+    };
+    ASSERT_EQ(
+        EncryptStrong(*key, parameters, info, read, info.name, crypt, *desktop.NewProgressMeter()),
+        RunEnd::Done);
+    crypt.Close();
+  }
+  CFile crypt, out;
+  ASSERT_TRUE(crypt.Open(dir / "big.crp", CFile::modeRead));
+  EXPECT_EQ(crypt.GetLength(), CryptLength(length));
+  CFile::Remove(dir / "big");
+  OpenedCrypt opened;
+  ASSERT_EQ(OpenCrypt(crypt, "pw", opened), OpenVerdict::Opened);
+  EXPECT_EQ(opened.info.length, length);
+  ASSERT_TRUE(out.Open(dir / "back", CFile::modeCreate | CFile::modeReadWrite));
+  ASSERT_EQ(DecryptStrong(opened, crypt, out, *desktop.NewProgressMeter()), RunEnd::Done);
+  crypt.Close();
+  CFile::Remove(dir / "big.crp");
+
+  ASSERT_EQ(out.GetLength(), length);
+  const auto bytesAt = [&](std::uint64_t offset, std::size_t n) {
+    std::string bytes(n, '\0');
+    EXPECT_EQ(out.ReadAt(bytes.data(), n, offset), n);
+    return bytes;
+  };
+  EXPECT_EQ(bytesAt(0, head.size()), head);
+  EXPECT_EQ(bytesAt(middleAt, middle.size()), middle);
+  EXPECT_EQ(bytesAt(length - tail.size(), tail.size()), tail);
+  EXPECT_EQ(bytesAt(middleAt - 1000, 1000), std::string(1000, '\0'));
+  EXPECT_EQ(bytesAt(length - tail.size() - 1000, 1000), std::string(1000, '\0'));
+  struct stat st {};
+  ASSERT_EQ(fstat(out.Descriptor(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, 64 * 1024 * 1024) << "the decrypted file is not sparse";
+  SetNewCryptLimitsForTesting(std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvane::strong
