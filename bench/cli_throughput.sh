@@ -18,7 +18,10 @@
 #   STRICT=1       exit with status 1 when a target is missed
 #
 # Targets: Quick, Secure, Maximum at most 1.25 x the copy's time in both directions, Trashed at
-# most 2 x, peak memory under 16 MiB.
+# most 2 x, peak memory under 16 MiB. Strong at most 1.5 x, not counting its key derivation
+# (timed on its own, on an empty file, and taken off), peak memory the derivation's 256 MiB plus
+# under 16 MiB. The peers `openssl enc -aes-256-ctr -pbkdf2` and `gpg --symmetric` are timed
+# too, when installed, for comparison only.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -68,8 +71,10 @@ status=0
 printf '%-8s %-8s %9s %9s %7s %8s %10s  %s\n' method dir "dd s" "cli s" ratio target "peak MiB" verdict
 
 # measure METHOD DIRECTION INPUT OUTPUT LIMIT -- CLI ARGS...
+# (OFFSET seconds are taken off the CLI's time; PEAK_MIB is the memory limit.)
 measure() {
   local method="$1" direction="$2" input="$3" output="$4" limit="$5"
+  local offset="${OFFSET:-0}" peak_limit="${PEAK_MIB:-16}"
   shift 6
   local ratios=() dds=() clis=() peak=0
   for ((i = 0; i < rounds; i++)); do
@@ -81,7 +86,8 @@ measure() {
       c=$(timed "$output" "$@")
       d=$(timed "$work/copy" dd if="$input" of="$work/copy" bs=1M "${dd_flags[@]}")
     fi
-    local dt=${d% *} ct=${c% *} rss=${c#* }
+    local dt=${d% *} ct rss=${c#* }
+    ct=$(echo "${c% *} - $offset" | bc -l)
     dds+=("$dt")
     clis+=("$ct")
     ratios+=("$(echo "$ct / $dt" | bc -l)")
@@ -93,7 +99,9 @@ measure() {
   dd_med=$(printf '%s\n' "${dds[@]}" | median)
   cli_med=$(printf '%s\n' "${clis[@]}" | median)
   peak_mib=$(echo "$peak / 1024" | bc -l)
-  if [ "$(echo "$ratio > $limit || $peak_mib >= 16" | bc -l)" = 1 ]; then
+  if [ "$limit" = - ]; then
+    verdict=peer
+  elif [ "$(echo "$ratio > $limit || $peak_mib >= $peak_limit" | bc -l)" = 1 ]; then
     verdict=MISSED
     status=1
   fi
@@ -115,6 +123,39 @@ for method in Quick Secure Maximum Trashed; do
   cmp -s "$src" "$plain" || { echo "cli_throughput: $method did not round-trip" >&2; exit 1; }
   rm -f "$crypt" "$plain"
 done
+
+# Strong: the key derivation on its own, on an empty file (twice, the faster counts).
+: >"$work/empty"
+derive=""
+for _ in 1 2; do
+  t=$(timed "$work/empty.crp" "$cli" encrypt -q -m Strong --password-file "$work/pw" \
+    -o "$work/empty.crp" "$work/empty")
+  t=${t% *}
+  if [ -z "$derive" ] || [ "$(echo "$t < $derive" | bc -l)" = 1 ]; then derive=$t; fi
+done
+printf 'Strong key derivation (with start-up): %.3f s\n' "$derive"
+crypt="$work/input.crp"
+OFFSET=$derive PEAK_MIB=$((256 + 16)) measure Strong encrypt "$src" "$crypt" 1.5 -- \
+  "$cli" encrypt -q -m Strong --password-file "$work/pw" -o "$crypt" "$src"
+plain="$work/plain.bin"
+OFFSET=$derive PEAK_MIB=$((256 + 16)) measure Strong decrypt "$crypt" "$plain" 1.5 -- \
+  "$cli" decrypt -q --keep --password-file "$work/pw" -o "$plain" "$crypt"
+cmp -s "$src" "$plain" || { echo "cli_throughput: Strong did not round-trip" >&2; exit 1; }
+rm -f "$crypt" "$plain"
+
+# The peers, for comparison (their own key derivation included).
+if command -v openssl >/dev/null; then
+  measure openssl encrypt "$src" "$crypt" - -- \
+    openssl enc -aes-256-ctr -pbkdf2 -pass "file:$work/pw" -in "$src" -out "$crypt"
+  rm -f "$crypt"
+fi
+if command -v gpg >/dev/null; then
+  export GNUPGHOME="$work/gnupg"
+  mkdir -m 700 -p "$GNUPGHOME"
+  measure gpg encrypt "$src" "$crypt" - -- \
+    gpg --batch --yes --quiet --symmetric --passphrase-file "$work/pw" -o "$crypt" "$src"
+  rm -f "$crypt"
+fi
 
 [ "${STRICT:-0}" = 1 ] && exit "$status"
 exit 0

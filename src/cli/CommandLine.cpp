@@ -91,6 +91,7 @@ std::optional<std::string> CanonicalMethodName(const std::string& name) {
   if (lower == "secure") return "Secure";
   if (lower == "maximum") return "Maximum";
   if (lower == "trashed") return "Trashed (See Help)";
+  if (lower == "strong") return "Strong";
   return std::nullopt;
 }
 
@@ -115,14 +116,17 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
           ->type_name("CRYPT");
   CLI::Option* methodOption =
       encrypt
-          ->add_option("-m,--method", method,
-                       "Quick, Secure, Maximum or Trashed, in any case (default: the profile's)")
+          ->add_option(
+              "-m,--method", method,
+              "Strong (the one that protects the file), Quick, Secure, Maximum or Trashed, in any "
+              "case (default: the profile's)")
           ->type_name("METHOD")
           ->check(CLI::Validator(
               [](std::string& value) {
-                return CanonicalMethodName(value) ? std::string()
-                                                  : "unknown method '" + value +
-                                                        "': use Quick, Secure, Maximum or Trashed";
+                return CanonicalMethodName(value)
+                           ? std::string()
+                           : "unknown method '" + value +
+                                 "': use Strong, Quick, Secure, Maximum or Trashed";
               },
               ""));
   Switches wipe, hidden, crp;

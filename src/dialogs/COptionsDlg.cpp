@@ -102,7 +102,12 @@ void COptionsDlg::OnInitDialog() {
   if (m_initialised) return;
   m_initialised = true;
   m_method->AddItems({QStringLiteral("Quick"), QStringLiteral("Secure"), QStringLiteral("Maximum"),
-                      QStringLiteral("Trashed (See Help)")});
+                      QStringLiteral("Trashed (See Help)"), QStringLiteral("Strong")});
+  // Strong is the one method that protects a file; the list says so where the choice is made.
+  const int strongRow = m_method->List()->count() - 1;
+  m_method->List()->item(strongRow)->setToolTip(QStringLiteral(
+      "Recommended: the only method that protects the file (a key from the password, "
+      "authenticated encryption). The others are kept for crypts of the original program."));
   for (Flag& flag : m_flags) {
     int& value = this->*flag.field;
     flag.box->setChecked(value == 1 || value == 2);

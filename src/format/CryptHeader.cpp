@@ -133,10 +133,11 @@ CryptHeader ReadCryptHeader(CFile& file) {
   return CryptHeader(first, std::move(bytes));
 }
 
+// Method bytes 1 to 5 (5: Strong) take a file for a crypt.
 bool IsCryptProbe(const std::array<unsigned char, 4>& firstFour) {
   const int method = SignedByte(firstFour[3]);
   return firstFour[0] == 'A' && firstFour[1] == 'X' && firstFour[2] == '1' && method >= 1 &&
-         method <= 4;
+         method <= 5;
 }
 
 }  // namespace quorvane

@@ -9,6 +9,7 @@ CryptMethod MethodNumberFromName(std::string_view methodName) {
   if (methodName == "Secure") method = MethodSecure;
   if (methodName == "Maximum") method = MethodMaximum;
   if (methodName.find("Trash") != std::string_view::npos) method = MethodTrashed;
+  if (methodName == "Strong") method = MethodStrong;
   return method;
 }
 

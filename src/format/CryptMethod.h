@@ -11,10 +11,11 @@ enum CryptMethod : unsigned char {
   MethodSecure = 2,
   MethodMaximum = 3,
   MethodTrashed = 4,
+  MethodStrong = 5,  // authenticated encryption under a key derived from the password
 };
 
 // "Quick", "Secure", "Maximum" exactly give 1, 2, 3; any name containing "Trash" gives 4;
-// anything else 0. Case-sensitive.
+// "Strong" exactly gives 5; anything else 0. Case-sensitive.
 CryptMethod MethodNumberFromName(std::string_view methodName);
 
 }  // namespace quorvane

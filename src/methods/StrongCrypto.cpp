@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -50,6 +51,12 @@ Key& Key::operator=(Key&& other) noexcept {
     m_bytes = std::exchange(other.m_bytes, nullptr);
   }
   return *this;
+}
+
+Key Key::Copy() const {
+  Key copy;
+  std::memcpy(copy.m_bytes, m_bytes, kKeyBytes);
+  return copy;
 }
 
 std::optional<Key> DeriveKey(std::string_view password, const Parameters& parameters) {

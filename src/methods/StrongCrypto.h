@@ -29,6 +29,9 @@ class Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
+  // A second key of the same bytes, made on purpose.
+  Key Copy() const;
+
   unsigned char* data() noexcept { return m_bytes; }
   const unsigned char* data() const noexcept { return m_bytes; }
 

@@ -144,8 +144,20 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
 
   std::optional<Key> key = DeriveKey(password, parsed.parameters);
   if (!key) return OpenVerdict::NoMemory;
+  return OpenCryptWithKey(crypt, std::move(*key), opened);
+}
+
+OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
+  std::string header(kHeaderBytes, '\0');
+  header.resize(crypt.ReadAt(header.data(), header.size(), 0));
+  const ParsedHeader parsed = ParseHeader(header);
+  const std::optional<std::uint64_t> fileLength = FileLengthForCrypt(crypt.GetLength());
+  if (parsed.verdict != HeaderVerdict::Sound || !fileLength ||
+      SizeFieldFor(*fileLength) != parsed.sizeField) {
+    return OpenVerdict::Damaged;
+  }
   const std::string_view prefix = std::string_view(header).substr(0, kKeyCheckOffset);
-  if (!KeyCheckMatches(*key, prefix, parsed.parameters.noncePrefix, parsed.keyCheck)) {
+  if (!KeyCheckMatches(key, prefix, parsed.parameters.noncePrefix, parsed.keyCheck)) {
     return OpenVerdict::WrongPassword;
   }
 
@@ -154,7 +166,7 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
     return OpenVerdict::Damaged;
   }
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
-  if (!OpenChunk(*key, parsed.parameters.noncePrefix, ChunkCounter(0, *fileLength == 0), header,
+  if (!OpenChunk(key, parsed.parameters.noncePrefix, ChunkCounter(0, *fileLength == 0), header,
                  infoData, kInfoBytes, infoData + kInfoBytes)) {
     return OpenVerdict::Damaged;
   }
@@ -164,16 +176,17 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
   opened.header = std::move(header);
   opened.parameters = parsed.parameters;
   opened.info = std::move(*info);
-  opened.key = std::move(*key);
+  opened.key = std::move(key);
   return OpenVerdict::Opened;
 }
 
-RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter) {
+RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& sink,
+                     const std::string& targetPath, ProgressMeter& meter) {
   const std::uint64_t total = crypt.GetLength();
   const std::uint64_t length = opened.info.length;
   const std::uint64_t chunkCount = DataChunkCount(length);
 
-  meter.Begin("Decrypting File:", crypt.GetFilePath(), target.GetFilePath(),
+  meter.Begin("Decrypting File:", crypt.GetFilePath(), targetPath,
               "Using Strong Decryption Method");
   detail::MeterWindow window(meter);
 
@@ -192,15 +205,10 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Pro
     }
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t chunk = first + i;
-      const unsigned char* plain = buffer + i * kSealedChunkBytes;
-      const std::size_t plainBytes = PlainBytesOf(chunk, length);
-      // The target starts empty, so a chunk of zeros can stay a hole (a sparse original stays
-      // sparse); the last chunk is always written, as it sets the length.
-      if (chunk + 1 < chunkCount &&
-          std::all_of(plain, plain + plainBytes, [](unsigned char b) { return b == 0; })) {
-        continue;
+      if (!sink(chunk * kChunkBytes, buffer + i * kSealedChunkBytes, PlainBytesOf(chunk, length),
+                chunk + 1 == chunkCount)) {
+        return false;
       }
-      target.WriteAt(plain, plainBytes, chunk * kChunkBytes);
     }
     return true;
   };
@@ -218,10 +226,24 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Pro
       window.Destroy();
       return RunEnd::Damaged;
   }
-  target.Seek(0, CFile::end);
   meter.SetPercent(100);
   window.Destroy();
   return RunEnd::Done;
+}
+
+RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter) {
+  const PlainSink write = [&target](std::uint64_t offset, const unsigned char* bytes,
+                                    std::size_t count, bool last) {
+    // The target starts empty, so a chunk of zeros can stay a hole (a sparse original stays
+    // sparse); the last chunk is always written, as it sets the length.
+    if (last || !std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; })) {
+      target.WriteAt(bytes, count, offset);
+    }
+    return true;
+  };
+  const RunEnd end = DecryptStrong(opened, crypt, write, target.GetFilePath(), meter);
+  target.Seek(0, CFile::end);
+  return end;
 }
 
 }  // namespace quorvane::strong

@@ -53,9 +53,20 @@ enum class OpenVerdict {
 // Reads and checks the crypt's header and first chunk; allocates the key derivation's memory
 // only once the header's parameters are known to be in range.
 OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened);
+// The same with a key already derived (the read-back of a crypt just written).
+OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened);
 
-// Decrypts the data chunks into the empty target, every chunk verified before its bytes are
-// written. Damaged at the first chunk that does not verify; the caller removes the target.
+// Takes count verified bytes of the original at offset (last: the crypt's last chunk); false
+// stops the run as Damaged. Called from two threads at once, each on its own range.
+using PlainSink = std::function<bool(std::uint64_t offset, const unsigned char* bytes,
+                                     std::size_t count, bool last)>;
+
+// Decrypts the data chunks into sink, every chunk verified before its bytes are handed on.
+// Damaged at the first chunk that does not verify. The meter shows targetPath.
+RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& sink,
+                     const std::string& targetPath, ProgressMeter& meter);
+// Decrypts into the empty target, a chunk of zeros left as a hole. On Damaged the caller
+// removes the target.
 RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter);
 
 }  // namespace strong

@@ -12,6 +12,7 @@
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
+#include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
 
@@ -40,7 +41,6 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     return Outcome::Cancelled;
   }
   const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
-  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
@@ -48,22 +48,34 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     return Outcome::Failed;
   }
   const CryptHeader header = ReadCryptHeader(crypt);
-  if (header.Method() == MethodTrashed) {
+  // A Strong crypt is checked with the password itself, before any output exists.
+  std::optional<strong::OpenedCrypt> strongCrypt;
+  if (header.Method() == MethodStrong) {
+    strongCrypt = OpenStrongCrypt(crypt, password->view(), desktop);
+    password.reset();
+    if (!strongCrypt) return Outcome::Refused;
+  }
+  password.reset();  // only the signatures are needed from here on
+  if (strongCrypt) {
+    // Checked and authentic; the classic checks below do not apply.
+  } else if (header.Method() == MethodTrashed) {
     desktop.Message("This file was encrypted using the 'Trashed' method and cannot be decrypted.",
                     MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (!HeaderIsDecryptable(header, crypt.GetLength())) {
+  if (!strongCrypt && !HeaderIsDecryptable(header, crypt.GetLength())) {
     desktop.Message("The file you selected is not a Quorvane encrypted file.",
                     MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (!AnySignatureMatches(header, signatures)) {
+  if (!strongCrypt && !AnySignatureMatches(header, signatures)) {
     desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
     return Outcome::Refused;
   }
   if (targetName.empty()) {
-    const HeaderTarget fromHeader = TargetNameFromHeader(header, cryptName, desktop);
+    const HeaderTarget fromHeader =
+        strongCrypt ? TargetNameFromRecordedName(strongCrypt->info.name, cryptName, desktop)
+                    : TargetNameFromHeader(header, cryptName, desktop);
     if (fromHeader.cancelled) {
       desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
       return Outcome::Cancelled;
@@ -80,13 +92,20 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   }
 
   int result = 0;
+  bool damaged = false;  // a Strong crypt whose body failed its check
   {
     PartialOutput partialTarget(target, targetName);
-    // The header check admits only methods 0 to 3, and each of them has a routine.
-    const MethodRoutine routine = DecryptRoutineFor(header.Method());
-    result = routine(crypt, target, desktop);
+    if (strongCrypt) {
+      const StrongDecryptEnd end = DecryptStrongCrypt(*strongCrypt, crypt, target, desktop);
+      result = end == StrongDecryptEnd::Done ? 1 : 0;
+      damaged = end == StrongDecryptEnd::Damaged;
+    } else {
+      // The header check admits only methods 0 to 3, and each of them has a routine.
+      const MethodRoutine routine = DecryptRoutineFor(header.Method());
+      result = routine(crypt, target, desktop);
+    }
     target.Flush();
-    if (target.GetLength() != header.OriginalSize()) {
+    if (!strongCrypt && target.GetLength() != header.OriginalSize()) {
       desktop.Message(
           "WARNING: Decrypted file length does not match the length of the original file"
           " stored in the encrypted header. The decrypted file may have errors.",
@@ -99,7 +118,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
 
   if (result == 0) {
     CFile::Remove(FileBehindName(targetName));
-    return Outcome::Cancelled;
+    return damaged ? Outcome::Failed : Outcome::Cancelled;
   }
   desktop.FileRestored(targetName);
   if (app.options.DeleteCryptAfterDecryption) {

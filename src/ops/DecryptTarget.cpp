@@ -15,7 +15,12 @@ bool RecordedInCryptFolder(const std::string& recordedPath, const std::string& c
 
 HeaderTarget TargetNameFromHeader(const CryptHeader& header, const std::string& cryptName,
                                   Desktop& desktop) {
-  const std::optional<RestoredNames> names = RestoredTargetNames(header.OriginalName(), cryptName);
+  return TargetNameFromRecordedName(header.OriginalName(), cryptName, desktop);
+}
+
+HeaderTarget TargetNameFromRecordedName(const std::string& recordedName,
+                                        const std::string& cryptName, Desktop& desktop) {
+  const std::optional<RestoredNames> names = RestoredTargetNames(recordedName, cryptName);
   if (!names) return {};
   if (!names->recorded || RecordedInCryptFolder(*names->recorded, cryptName)) {
     return {names->recorded.value_or(names->inCryptFolder)};

@@ -18,6 +18,9 @@ struct HeaderTarget {
 };
 HeaderTarget TargetNameFromHeader(const CryptHeader& header, const std::string& cryptName,
                                   Desktop& desktop);
+// The same for a name recorded elsewhere (inside a Strong crypt).
+HeaderTarget TargetNameFromRecordedName(const std::string& recordedName,
+                                        const std::string& cryptName, Desktop& desktop);
 
 // Whether a recorded absolute path lies in the crypt's own folder (the same folder on the disk,
 // by whatever name).

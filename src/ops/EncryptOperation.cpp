@@ -4,6 +4,7 @@
 #include <string>
 
 #include "format/CryptHeader.h"
+#include "format/CryptMethod.h"
 #include "format/CryptName.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
@@ -13,6 +14,7 @@
 #include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
+#include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
 #include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
@@ -62,8 +64,10 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  const std::string signature = SignatureForNewCrypt(password->view());
-  password.reset();  // only the signature is needed from here on
+  const bool strongMethod = MethodNumberFromName(app.options.EncryptionMethod) == MethodStrong;
+  const std::string signature =
+      strongMethod ? std::string() : SignatureForNewCrypt(password->view());
+  if (!strongMethod) password.reset();  // only the signature is needed from here on
 
   CFile original;
   if (!original.Open(originalName, CFile::modeRead | CFile::shareExclusive)) {
@@ -75,15 +79,25 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   const FileIdentity encrypted = IdentityOf(original);
   // The header holds the length in 32 bits; a longer original would get a body cut short.
   const std::uint64_t originalLength = encrypted.length;
-  if (originalLength > std::numeric_limits<std::uint32_t>::max()) {
+  if (!strongMethod && originalLength > std::numeric_limits<std::uint32_t>::max()) {
     desktop.Message(
         "The file selected for encryption is too large (4 GB or more). Process aborted.",
         MessageIcon::Stop);
     return Outcome::Refused;
   }
-  const std::optional<std::string> header =
-      BuildCryptHeader(originalName, static_cast<std::uint32_t>(originalLength), signature,
-                       app.options.EncryptionMethod);
+  // A Strong crypt's key is derived before the crypt exists; its header is written with the
+  // body.
+  std::optional<StrongEncryption> strongEncryption;
+  std::optional<std::string> header;
+  if (strongMethod) {
+    strongEncryption = PrepareStrongEncryption(password->view(), original, originalName, desktop);
+    password.reset();
+    if (!strongEncryption) return Outcome::Failed;
+    header = std::string();
+  } else {
+    header = BuildCryptHeader(originalName, static_cast<std::uint32_t>(originalLength), signature,
+                              app.options.EncryptionMethod);
+  }
 
   // Creating over the original itself, by any name, fails here: the original is locked.
   CFile crypt;
@@ -97,13 +111,19 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
   bool cryptGivesBack = false;
   {
     PartialOutput partialCrypt(crypt, cryptName);
-    crypt.Write(header->data(), header->size());
-    const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
-    result = routine(original, crypt, desktop);
+    if (strongEncryption) {
+      result = EncryptStrongCrypt(*strongEncryption, original, crypt, desktop);
+    } else {
+      crypt.Write(header->data(), header->size());
+      const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
+      result = routine(original, crypt, desktop);
+    }
     if (result != 0 && app.options.WipeandDeleteOriginalFile) {
       // Read back while the disk takes the crypt: the flush below then has less to wait for.
       StartWriteback(crypt, 0, crypt.GetLength());
-      cryptGivesBack = CryptGivesBackOriginal(crypt, *header, original);
+      cryptGivesBack = strongEncryption
+                           ? StrongCryptGivesBackOriginal(crypt, *strongEncryption, original)
+                           : CryptGivesBackOriginal(crypt, *header, original);
     }
     crypt.Flush();
     crypt.Close();

@@ -27,6 +27,8 @@ std::string MethodLabel(int methodByte) {
       return "Maximum (Method 3)";
     case 4:
       return "Trashed (Method 4)";
+    case 5:
+      return "Strong (Method 5)";
     default:
       return "Corrupt Header";
   }
@@ -60,7 +62,8 @@ CryptStatistics ReadCryptStatistics(const std::string& cryptName) {
   texts.cryptName = cryptName;
   texts.cryptSize = std::to_string(stats.cryptSize);
   // Names made on Windows are in its code page: shown converted, never as broken characters.
-  texts.originalName = DisplayName(stats.originalNameBytes);
+  texts.originalName = header.Method() == 5 ? std::string("(kept inside the crypt)")
+                                            : DisplayName(stats.originalNameBytes);
   texts.originalSize = std::to_string(stats.originalSize);
   texts.method = MethodLabel(header.Method());
   texts.headerSize = std::to_string(stats.headerSize);

@@ -31,6 +31,7 @@ TEST_F(CliOperations, EachMethodRoundTripsThroughTheBinary) {
       {"quick", 1, "Quick (Method 1)"},
       {"SECURE", 2, "Secure (Method 2)"},
       {"Maximum", 3, "Maximum (Method 3)"},
+      {"strong", 5, "Strong (Method 5)"},
   };
   const std::string data = SampleBytes(3 * 16384 + 77);
   const std::string pw = PasswordFile("open sesame\n");

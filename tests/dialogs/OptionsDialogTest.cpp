@@ -60,7 +60,8 @@ TEST_F(OptionsDialog, ShowsItsTemplateAndTheDefaults) {
     auto* list = Child<QListWidget>(w, "combo1002list");
     QStringList items;
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
-    EXPECT_EQ(items, QStringList({"Quick", "Secure", "Maximum", "Trashed (See Help)"}));
+    EXPECT_EQ(items, QStringList({"Quick", "Secure", "Maximum", "Trashed (See Help)", "Strong"}));
+    EXPECT_TRUE(list->item(4)->toolTip().startsWith("Recommended"));
     EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(list->isVisible());  // the list is always shown
     EXPECT_EQ(list->currentRow(), 1);
@@ -125,6 +126,7 @@ TEST_F(OptionsDialog, TheMethodTextSelectsTheFirstItemItBegins) {
       {"qUIcK", 0, "Quick", "Quick"},
       {"TRASHED (see help)", 3, "Trashed (See Help)", "Trashed (See Help)"},
       {"Trash it all", -1, "Trash it all", "Trash it all"},
+      {"strong", 4, "Strong", "Strong"},
       {"Blowfish", -1, "Blowfish", "Blowfish"},
       {"", 0, "Quick", "Quick"},  // every item begins with the empty text
   };
@@ -165,11 +167,12 @@ TEST_F(OptionsDialog, ChoosingAndTypingAMethod) {
     auto* edit = Child<QLineEdit>(w, "combo1002edit");
     QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);  // stays on the last item
-    EXPECT_EQ(Child<QListWidget>(w, "combo1002list")->currentRow(), 3);
+    EXPECT_EQ(Child<QListWidget>(w, "combo1002list")->currentRow(), 4);
     QTest::keyClick(edit, Qt::Key_Up);
   });
-  EXPECT_EQ(walked.EncryptionMethod, "Maximum");
+  EXPECT_EQ(walked.EncryptionMethod, "Trashed (See Help)");
 }
 
 TEST_F(OptionsDialog, AMethodTextOverEightyCharactersIsRefused) {

@@ -96,6 +96,36 @@ TEST_F(Screenshots, EveryDialogIsWrittenAsAPicture) {
          d->show();
          return d;
        }},
+      {"statistics-strong",
+       [] {
+         auto d = std::make_unique<CStatsDlg>();
+         d->m_strCryptName = "/home/ada/Documents/report.crp";
+         d->m_strCryptSize = "8835";
+         d->m_strOriginalName = "(kept inside the crypt)";
+         d->m_strOriginalSize = "4096";
+         d->m_strMethod = "Strong (Method 5)";
+         d->m_strHeaderSize = "76";
+         d->m_strVersion = "1.0, 32-Bit (Win95/NT)";
+         d->show();
+         return d;
+       }},
+      {"options-strong",
+       [] {
+         auto d = std::make_unique<COptionsDlg>();
+         AppOptions options;
+         options.EncryptionMethod = "Strong";
+         d->SetOptions(options);
+         d->show();
+         return d;
+       }},
+      {"progress-meter-strong",
+       [] {
+         auto d = std::make_unique<CProgressDlg>();
+         d->Begin("Decrypting File:", "/home/ada/Documents/report.crp",
+                  "/home/ada/Documents/report.txt", "Using Strong Decryption Method");
+         d->SetPercent(64);
+         return d;
+       }},
       {"message-box",
        [] {
          auto d = std::make_unique<QMessageBox>(

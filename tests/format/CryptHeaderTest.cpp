@@ -270,14 +270,15 @@ TEST(ReadCryptHeader, GivesBackTheFieldsThatWereBuilt) {
   EXPECT_EQ(header.SignatureSlice(signature.size()), signature);
 }
 
-TEST(IsCryptProbe, NeedsTheMagicAndAMethodOfOneToFour) {
+TEST(IsCryptProbe, NeedsTheMagicAndAMethodOfOneToFive) {
   const struct {
     std::array<unsigned char, 4> bytes;
     bool expected;
   } cases[] = {
-      {{'A', 'X', '1', 1}, true},  {{'A', 'X', '1', 4}, true},     {{'A', 'X', '1', 0}, false},
-      {{'A', 'X', '1', 5}, false}, {{'A', 'X', '1', 0x81}, false}, {{'A', 'X', '2', 1}, false},
-      {{'a', 'x', '1', 1}, false}, {{'A', 'X', 0, 0}, false},      {{0, 0, 0, 0}, false},
+      {{'A', 'X', '1', 1}, true},  {{'A', 'X', '1', 4}, true},  {{'A', 'X', '1', 0}, false},
+      {{'A', 'X', '1', 5}, true},  {{'A', 'X', '1', 6}, false}, {{'A', 'X', '1', 0x81}, false},
+      {{'A', 'X', '2', 1}, false}, {{'a', 'x', '1', 1}, false}, {{'A', 'X', 0, 0}, false},
+      {{0, 0, 0, 0}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsCryptProbe(c.bytes), c.expected)

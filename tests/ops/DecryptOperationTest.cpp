@@ -262,7 +262,6 @@ TEST(DecryptDamagedHeader, IsRefusedAsNotACryptWithTheCryptUntouched) {
       {"name offset 17", [](std::string& c) { c[16] = 17; }},
       {"name offset past the header", [](std::string& c) { c[16] = 100; }},
       {"name offset negative", [](std::string& c) { c[16] = static_cast<char>(0x90); }},
-      {"method byte 5", [](std::string& c) { c[3] = 5; }},
       {"method byte -1", [](std::string& c) { c[3] = static_cast<char>(0xFF); }},
       {"cut inside the header", [](std::string& c) { c.resize(20); }},
   };

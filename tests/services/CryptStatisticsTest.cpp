@@ -61,7 +61,7 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
     char method;
     const char* label;
   } methods[] = {{1, "Quick (Method 1)"},   {2, "Secure (Method 2)"}, {3, "Maximum (Method 3)"},
-                 {4, "Trashed (Method 4)"}, {0, "Corrupt Header"},    {5, "Corrupt Header"},
+                 {4, "Trashed (Method 4)"}, {0, "Corrupt Header"},    {6, "Corrupt Header"},
                  {'\xff', "Corrupt Header"}};
   for (const auto& m : methods) {
     TempDir dir;
@@ -70,6 +70,11 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
     EXPECT_EQ(stats.texts.method, m.label);
     EXPECT_EQ(stats.texts.originalName, "a.txt");  // all else read normally
   }
+  // A Strong crypt keeps its name inside, where only the password reaches it.
+  TempDir dir;
+  const CryptStatistics strong = StatsOf(dir, SoundCrypt(5, "a.txt", "xyz"));
+  EXPECT_EQ(strong.texts.method, "Strong (Method 5)");
+  EXPECT_EQ(strong.texts.originalName, "(kept inside the crypt)");
   for (char version : {'1', '2', '9'}) {
     TempDir dir;
     const CryptStatistics stats = StatsOf(dir, SoundCrypt(1, "a", "", version));

@@ -1,0 +1,133 @@
+#include "ops/StrongCrypt.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/CFile.h"
+#include "platform/Desktop.h"
+#include "platform/FileStamp.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr char kNoMemoryText[] =
+    "There is not enough memory to derive the key of this crypt. Close other programs and try "
+    "again.";
+constexpr char kLaterFormatText[] =
+    "This crypt was made by a later version of Quorvane and cannot be decrypted by this one.";
+
+// The meter of a run nobody watches (the read-back before a wipe).
+class QuietMeter : public ProgressMeter {
+ public:
+  void Begin(const std::string&, const std::string&, const std::string&,
+             const std::string&) override {}
+  void SetPercent(int) override {}
+  bool IsCancelled() const override { return false; }
+  void DestroyWindow() override {}
+};
+
+strong::PlainReader ReaderOf(CFile& file) {
+  return [&file](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
+    const std::size_t got = file.ReadAt(buffer, count, offset);
+    if (got < count) std::memset(buffer + got, 0, count - got);  // the file shrank meanwhile
+  };
+}
+
+}  // namespace
+
+std::optional<StrongEncryption> PrepareStrongEncryption(std::string_view password,
+                                                        const CFile& original,
+                                                        const std::string& originalName,
+                                                        Desktop& desktop) {
+  const FileStamp stamp = ReadFileStamp(original);
+  StrongEncryption encryption{strong::FreshParameters(), strong::Key(), strong::FileInfo()};
+  std::optional<strong::Key> key = strong::DeriveKey(password, encryption.parameters);
+  if (!key) {
+    desktop.Message(kNoMemoryText, MessageIcon::Stop);
+    return std::nullopt;
+  }
+  encryption.key = std::move(*key);
+  encryption.info.name = originalName;
+  encryption.info.length = original.GetLength();
+  encryption.info.mode = stamp.mode;
+  encryption.info.mtimeSeconds = stamp.mtimeSeconds;
+  encryption.info.mtimeNanoseconds = stamp.mtimeNanoseconds;
+  return encryption;
+}
+
+int EncryptStrongCrypt(const StrongEncryption& encryption, CFile& original, CFile& target,
+                       Desktop& desktop) {
+  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+  const strong::RunEnd end =
+      strong::EncryptStrong(encryption.key, encryption.parameters, encryption.info,
+                            ReaderOf(original), original.GetFilePath(), target, *meter);
+  if (end != strong::RunEnd::Done) {
+    desktop.Message("Cancelling Encryption", MessageIcon::Stop);
+    return 0;
+  }
+  return 1;
+}
+
+bool StrongCryptGivesBackOriginal(CFile& crypt, const StrongEncryption& encryption,
+                                  CFile& original) {
+  strong::OpenedCrypt opened;
+  if (strong::OpenCryptWithKey(crypt, encryption.key.Copy(), opened) !=
+          strong::OpenVerdict::Opened ||
+      opened.info.length != original.GetLength()) {
+    return false;
+  }
+  const strong::PlainSink compare = [&original](std::uint64_t offset, const unsigned char* bytes,
+                                                std::size_t count, bool) {
+    const auto held = std::make_unique_for_overwrite<unsigned char[]>(count);
+    return original.ReadAt(held.get(), count, offset) == count &&
+           std::memcmp(held.get(), bytes, count) == 0;
+  };
+  QuietMeter meter;
+  return strong::DecryptStrong(opened, crypt, compare, original.GetFilePath(), meter) ==
+         strong::RunEnd::Done;
+}
+
+std::optional<strong::OpenedCrypt> OpenStrongCrypt(CFile& crypt, std::string_view password,
+                                                   Desktop& desktop) {
+  strong::OpenedCrypt opened;
+  switch (strong::OpenCrypt(crypt, password, opened)) {
+    case strong::OpenVerdict::Opened:
+      return opened;
+    case strong::OpenVerdict::WrongPassword:
+      desktop.Message("The password you gave for this file is incorrect.",
+                      MessageIcon::Exclamation);
+      return std::nullopt;
+    case strong::OpenVerdict::UnsupportedVersion:
+      desktop.Message(kLaterFormatText, MessageIcon::Stop);
+      return std::nullopt;
+    case strong::OpenVerdict::NoMemory:
+      desktop.Message(kNoMemoryText, MessageIcon::Stop);
+      return std::nullopt;
+    case strong::OpenVerdict::NotStrong:
+    case strong::OpenVerdict::Damaged:
+      break;
+  }
+  desktop.Message(kStrongDamagedText, MessageIcon::Stop);
+  return std::nullopt;
+}
+
+StrongDecryptEnd DecryptStrongCrypt(const strong::OpenedCrypt& opened, CFile& crypt, CFile& target,
+                                    Desktop& desktop) {
+  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+  switch (strong::DecryptStrong(opened, crypt, target, *meter)) {
+    case strong::RunEnd::Done:
+      break;
+    case strong::RunEnd::Cancelled:
+      desktop.Message("Cancelling Decryption.", MessageIcon::Stop);
+      return StrongDecryptEnd::Cancelled;
+    case strong::RunEnd::Damaged:
+      desktop.Message(kStrongDamagedText, MessageIcon::Stop);
+      return StrongDecryptEnd::Damaged;
+  }
+  const FileStamp stamp{opened.info.mode, opened.info.mtimeSeconds, opened.info.mtimeNanoseconds};
+  ApplyFileStamp(target, stamp);
+  return StrongDecryptEnd::Done;
+}
+
+}  // namespace quorvane

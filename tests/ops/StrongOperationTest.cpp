@@ -1,0 +1,143 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OpsFixture.h"
+#include "format/CryptMethod.h"
+#include "format/StrongFormat.h"
+#include "methods/StrongCrypto.h"
+#include "platform/CFile.h"
+
+namespace quorvane::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char kDamaged[] =
+    "message stop: This crypt is damaged or has been altered, so it cannot be decrypted. Nothing "
+    "was written, and the crypt is kept.";
+const char kWrongPassword[] =
+    "message exclamation: The password you gave for this file is incorrect.";
+
+// The Encrypt and Decrypt commands with the Strong method, with small key-derivation limits.
+class StrongOperation : public OpsTest {
+ protected:
+  void SetUp() override { strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64}); }
+  void TearDown() override {
+    strong::SetNewCryptLimitsForTesting(std::nullopt);
+    OpsTest::TearDown();
+  }
+};
+
+TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
+  EXPECT_EQ(MethodNumberFromName("Strong"), MethodStrong);
+  EXPECT_EQ(MethodNumberFromName("strong"), MethodNone);
+
+  const std::string original = Path("report.doc");
+  const std::string crypt = Path("report.crp");
+  const std::string content = SampleBytes(3 * strong::kChunkBytes + 5);
+  WriteFileBytes(original, content);
+  ASSERT_EQ(chmod(original.c_str(), 0640), 0);
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'600'000'000, 250}};
+  ASSERT_EQ(utimensat(AT_FDCWD, original.c_str(), times, 0), 0);
+
+  app.options.EncryptionMethod = "Strong";
+  desktop.AnswerEncryptNames(FileNames{original, crypt});
+  desktop.AnswerEncryptPassword("Tiger7");
+  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  const std::string bytes = ReadFileBytes(crypt);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
+  EXPECT_EQ(bytes.size(), strong::CryptLength(content.size()));
+  EXPECT_EQ(bytes.find("report.doc"), std::string::npos) << "the name shows in the crypt";
+  EXPECT_EQ(desktop.Record(),
+            (Lines{"encrypt names", "encrypt password",
+                   MeterLine("Encrypting File:", original, crypt, "Using Strong Encryption Method"),
+                   "meter closed",
+                   "statistics: " + crypt + " | " + std::to_string(bytes.size()) +
+                       " | (kept inside the crypt) | " + std::to_string(content.size()) +
+                       " | Strong (Method 5) | 76 | 1.0, 32-Bit (Win95/NT)",
+                   "message information: Encryption Process Completed."}));
+
+  std::filesystem::remove(original);
+  desktop.ClearRecord();
+  app.m_strPendingFile = crypt;
+  desktop.AnswerDecryptPassword("Tiger7");
+  EXPECT_EQ(OnFileOpen(app, desktop), Outcome::Completed);
+  EXPECT_EQ(desktop.Record(),
+            (Lines{"restore window", "decrypt password",
+                   MeterLine("Decrypting File:", crypt, original, "Using Strong Decryption Method"),
+                   "meter closed", "message information: Decryption Process Completed."}));
+  EXPECT_TRUE(ReadFileBytes(original) == content);
+  EXPECT_FALSE(FileExists(crypt));
+  struct stat st {};
+  ASSERT_EQ(stat(original.c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0640u & ~mask);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1'600'000'000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 250);
+}
+
+// A wrong password and damage anywhere are refused with the crypt kept and no output left; a
+// damaged body is found only while decrypting, and its partial output goes.
+TEST_F(StrongOperation, WrongPasswordAndDamageLeaveNoOutput) {
+  const std::string original = Path("a.bin");
+  const std::string content = SampleBytes(2 * strong::kChunkBytes + 9);
+  WriteFileBytes(original, content);
+  MakeCrypt(original, Path("a.crp"), "right", "Strong");
+  const std::string good = ReadFileBytes(Path("a.crp"));
+  const struct {
+    const char* what;
+    std::size_t flip;  // offset of the byte changed; npos: the crypt unchanged
+    const char* password;
+    const char* message;
+  } cases[] = {
+      {"wrong password", std::string::npos, "wrong", kWrongPassword},
+      {"salt", strong::kSaltOffset, "right", kWrongPassword},
+      {"parameters out of range", strong::kMemoryOffset + 3, "right", kDamaged},
+      {"information chunk", strong::kHeaderBytes + 100, "right", kDamaged},
+      {"last chunk", good.size() - 3, "right", kDamaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string crypt = good;
+    if (c.flip != std::string::npos) crypt[c.flip] = static_cast<char>(crypt[c.flip] ^ 0x40);
+    WriteFileBytes(Path("a.crp"), crypt);
+    std::filesystem::remove(original);
+    ScriptedDesktop quiet;
+    app.m_strPendingFile = Path("a.crp");
+    quiet.AnswerDecryptPassword(c.password);
+    EXPECT_NE(OnFileDecrypt(app, quiet), Outcome::Completed);
+    EXPECT_EQ(quiet.Record().back(), c.message);
+    EXPECT_FALSE(FileExists(original));
+    EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "an output or a temporary was left";
+  }
+}
+
+// Strong crypts have no 4 GiB limit and the wipe reads the crypt back through its key.
+TEST_F(StrongOperation, WipeReadsTheStrongCryptBack) {
+  const std::string original = Path("w.txt");
+  WriteFileBytes(original, SampleBytes(70000));
+  app.options.EncryptionMethod = "Strong";
+  app.options.WipeandDeleteOriginalFile = 1;
+  app.options.AlwaysShowStats = 0;
+  desktop.AnswerEncryptNames(FileNames{original, Path("w.crp")});
+  desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_FALSE(FileExists(original));
+  EXPECT_EQ(DecryptInto(Path("w.crp"), Path("back.txt"), "pw"), Outcome::Completed);
+  EXPECT_EQ(ReadFileBytes(Path("back.txt")), SampleBytes(70000));
+  for (const auto& line : desktop.Record()) {
+    EXPECT_EQ(line.find("message exclamation"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::test
