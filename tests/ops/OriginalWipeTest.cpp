@@ -175,6 +175,28 @@ TEST_F(OriginalWipe, AnOriginalWithOtherHardLinksIsKept) {
   EXPECT_EQ(Restored(Path("report.crp")), content);
 }
 
+// A file put under the original's name once the wipe is done is not the one deleted.
+TEST_F(OriginalWipe, AFileSavedUnderTheNameAfterTheWipeIsNotDeleted) {
+  const std::string original = Path("report.txt");
+  WriteFileBytes(original, SampleBytes(20000));
+  const FileObserver observer(original);
+  desktop.OnRecord([&](const std::string& line) {
+    if (line != "wipe closed") return;
+    WriteFileBytes(original + ".new", "saved after the wipe");
+    ASSERT_EQ(rename((original + ".new").c_str(), original.c_str()), 0);
+  });
+
+  EXPECT_EQ(Encrypt(original, Path("report.crp")), Outcome::Refused);
+
+  EXPECT_EQ(desktop.Record().back(),
+            "message exclamation: " + original +
+                " was wiped, but another file was put under its name meanwhile; that file was "
+                "not deleted.");
+  EXPECT_EQ(ReadFileBytes(original), "saved after the wipe");
+  EXPECT_EQ(observer.Bytes(), std::string(20000, '\0'));
+  EXPECT_EQ(Restored(Path("report.crp")), SampleBytes(20000));
+}
+
 // The wipe cannot open a read-only original: it is never deleted unwiped, and completion is
 // not reported.
 TEST_F(OriginalWipe, AnOriginalTheWipeCannotOpenIsKept) {

@@ -52,6 +52,11 @@ class ScriptedDesktop : public Desktop {
   // Called on every SetPercent of every meter (after the cancel rule above), for tests that
   // start work while a routine copies.
   void OnPercent(std::function<void(int)> callback);
+  // Called with every line as it is recorded, for tests that act at a given step (after the
+  // wipe, say).
+  void OnRecord(std::function<void(const std::string&)> callback) {
+    m_onRecord = std::move(callback);
+  }
 
   const std::vector<std::string>& Record() const { return m_record; }
   const std::vector<int>& Percents() const { return m_percents; }
@@ -81,7 +86,10 @@ class ScriptedDesktop : public Desktop {
   void ReportFileError(const CFileException& error) override;
 
   // Used by the meters.
-  void Note(std::string line) { m_record.push_back(std::move(line)); }
+  void Note(std::string line) {
+    m_record.push_back(std::move(line));
+    if (m_onRecord) m_onRecord(m_record.back());
+  }
   void NotePercent(int percent);
 
  private:
@@ -112,6 +120,7 @@ class ScriptedDesktop : public Desktop {
   std::vector<std::string> m_restored;
   std::optional<int> m_cancelAt;
   std::function<void(int)> m_onPercent;
+  std::function<void(const std::string&)> m_onRecord;
 };
 
 // The line Record() holds for a message.
