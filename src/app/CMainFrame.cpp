@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/CQuorvaneView.h"
 #include "app/CommandIds.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr const char* kIndicatorTexts[] = {"CAP", "NUM", "SCRL"};
 constexpr int kIndicatorPollMs = 250;
+// Room the status bar takes beside its texts: its margins, the spacing between the panes and
+// the size grip.
+constexpr int kPaneSpacing = 8;
+constexpr int kStatusBarSlack = 48;
 
 }  // namespace
 
@@ -39,7 +44,7 @@ CMainFrame::CMainFrame(CommandHandler onCommand, DropHandler onDropFile, QWidget
   CreateStatusBar();
   CreateHelpActions();
   CreateMenus();
-  resize(480, 320);
+  resize(std::max(480, minimumWidth()), 320);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -86,6 +91,18 @@ void CMainFrame::CreateStatusBar() {
     bar->addPermanentWidget(pane);
     m_indicators[i] = pane;
   }
+  // Qt cuts a prompt at the first pane: the window is never narrower than the longest prompt
+  // beside the panes.
+  int longest = 0;
+  for (const int id :
+       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileOptions, cmd::AppAbout,
+        cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
+    const QString prompt = QString::fromStdString(StatusPrompt(id));
+    longest = std::max(longest, bar->fontMetrics().horizontalAdvance(prompt));
+  }
+  int panes = 0;
+  for (const QLabel* pane : m_indicators) panes += pane->sizeHint().width() + kPaneSpacing;
+  setMinimumWidth(longest + panes + kStatusBarSlack);
   m_indicatorTimer = new QTimer(this);
   connect(m_indicatorTimer, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
   m_indicatorTimer->start(kIndicatorPollMs);

@@ -72,6 +72,8 @@ void CStatsDlg::OnInitDialog() {
                                  &m_strVersion};
   m_values[0]->setText(NameText(m_strCryptName));
   for (int row = 1; row < 7; ++row) m_values[row]->setText(DisplayText(*texts[row]));
+  // A value clipped by its field is read whole in its tooltip.
+  for (QLabel* value : m_values) value->setToolTip(value->text());
 }
 
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -167,8 +168,13 @@ TEST_F(MainFrameTest, F1ShowsTheGuideBesideTheWindowAndEscOrCtrlWCloseIt) {
     QPointer<QTextBrowser> guide = qobject_cast<QTextBrowser*>(Frame().HelpWindowIfOpen());
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->isVisible());
-    EXPECT_FALSE(guide->frameGeometry().intersects(Frame().frameGeometry()))
-        << "the guide covers the window";
+    const QRect screen = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(guide->frameGeometry())) << "the guide is off the screen";
+    // Where the screen has room for a readable guide beside the window, it does not cover it.
+    if (screen.right() - Frame().frameGeometry().right() >= 8 + 360) {
+      EXPECT_FALSE(guide->frameGeometry().intersects(Frame().frameGeometry()))
+          << "the guide covers the window";
+    }
     EXPECT_EQ(guide->frameGeometry().top(), Frame().frameGeometry().top());
     const QString text = guide->toPlainText();
     for (const char* part : {"keyless transforms", "Wipe and Delete Original File", "Trashed",
@@ -208,6 +214,20 @@ TEST_F(MainFrameTest, Screenshot) {
   ASSERT_FALSE(shot.isNull());
   QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
   EXPECT_TRUE(shot.save(QUORVANE_BINARY_DIR "/screenshots/main-window-offscreen.png"));
+}
+
+// At its narrowest the window still shows every prompt whole, left of the "CAP" pane, where
+// Qt cuts the status bar's message.
+TEST_F(MainFrameTest, EveryPromptFitsBesideThePanes) {
+  Frame().resize(Frame().minimumWidth(), 320);
+  ProcessEvents();
+  QStatusBar* bar = Frame().statusBar();
+  const int room = Frame().Indicator(0)->x() - 2 - 6;
+  for (QAction* action : Frame().findChildren<QAction*>()) {
+    const QString prompt = action->statusTip();
+    if (prompt.isEmpty()) continue;
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(prompt), room) << prompt.toStdString();
+  }
 }
 
 }  // namespace

@@ -203,5 +203,15 @@ TEST_F(Meters, WipeMeterHasNoButtonShowsItsPassAndCannotBeInterrupted) {
   EXPECT_FALSE(meter.isVisible());
 }
 
+TEST_F(Meters, TheMethodLineFitsItsFontWithDescenders) {
+  CProgressDlg meter;
+  meter.Begin("Encrypting File:", "/a/big", "/a/big.crp", "Using Quick Encryption Method");
+  auto* method = Child<QLabel>(&meter, "static1020");
+  EXPECT_GE(method->contentsRect().height(), method->fontMetrics().height());
+  EXPECT_LE(method->geometry().bottom(), Child<QWidget>(&meter, "progress1019")->y())
+      << "the method line runs into the bar";
+  meter.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace quorvane::test
