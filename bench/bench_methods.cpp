@@ -13,7 +13,8 @@
 #include "methods/MethodRoutines.h"
 #include "methods/TransformVariants.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "platform/Notices.h"
+#include "platform/ProgressMeter.h"
 
 namespace quorvane {
 namespace {
@@ -58,24 +59,15 @@ class SilentMeter : public ProgressMeter {
   void DestroyWindow() override {}
 };
 
-// A desktop that confirms the Trashed warning and otherwise answers nothing.
-class SilentDesktop : public Desktop {
+// Notices that confirm the Trashed warning and show nothing, and silent meters.
+class SilentDesktop : public Notices, public Meters {
  public:
   void Message(const std::string&, MessageIcon) override {}
   bool ConfirmTrashed(const std::string&) override { return true; }
-  std::optional<FileNames> AskEncryptNames(const std::string&) override { return {}; }
-  std::optional<FileNames> AskDecryptNames(const std::string&, bool) override { return {}; }
-  std::optional<SecretBuffer> AskEncryptPassword() override { return {}; }
-  std::optional<SecretBuffer> AskDecryptPassword() override { return {}; }
-  std::optional<std::string> AskStatisticsFile() override { return {}; }
-  RestorePlace AskRecordedPlace(const std::string&) override { return RestorePlace::Cancel; }
-  bool EditOptions(AppOptions&) override { return false; }
-  void ShowStatistics(const StatisticsTexts&) override {}
   std::unique_ptr<ProgressMeter> NewProgressMeter() override {
-    return std::make_unique<SilentMeter>();
+    return std::make_unique<QuietProgressMeter>();
   }
   std::unique_ptr<WipeMeter> NewWipeMeter() override { return nullptr; }
-  void ReportFileError(const CFileException&) override {}
 };
 
 // A 64 MiB source file in a folder of its own, removed at exit.
@@ -120,7 +112,7 @@ void RoutineBench(benchmark::State& state, MethodRoutine routine) {
       state.SkipWithError("cannot open the bench files");
       return;
     }
-    benchmark::DoNotOptimize(routine(source, target, desktop));
+    benchmark::DoNotOptimize(routine(source, target, desktop, desktop));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BenchFiles::kSourceSize));
 }

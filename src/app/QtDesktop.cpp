@@ -44,7 +44,7 @@ std::optional<FileNames> QtDesktop::AskEncryptNames(const std::string& lockedSou
   CEncryptNamesDlg dialog(MainWindow(), m_fileDialogs);
   dialog.m_strSource = lockedSource;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return FileNames{dialog.m_strSource, dialog.m_strTarget};
+  return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
 std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSource,
@@ -52,7 +52,7 @@ std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSou
   CDecryptNamesDlg dialog(allowNewName, MainWindow(), m_fileDialogs);
   dialog.m_strSource = lockedSource;
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return FileNames{dialog.m_strSource, dialog.m_strTarget};
+  return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
 std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
@@ -85,15 +85,14 @@ bool QtDesktop::EditOptions(AppOptions& options) {
   return true;
 }
 
-void QtDesktop::ShowStatistics(const StatisticsTexts& texts) {
+bool QtDesktop::ConfirmReplace(const std::string& existingName) {
+  return AskYesNo(MainWindow(), QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                    .arg(DisplayText(existingName)));
+}
+
+void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {
   CStatsDlg dialog(MainWindow());
-  dialog.m_strCryptName = texts.cryptName;
-  dialog.m_strCryptSize = texts.cryptSize;
-  dialog.m_strOriginalName = texts.originalName;
-  dialog.m_strOriginalSize = texts.originalSize;
-  dialog.m_strMethod = texts.method;
-  dialog.m_strHeaderSize = texts.headerSize;
-  dialog.m_strVersion = texts.version;
+  dialog.SetStatistics(statistics);
   dialog.exec();
 }
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "dialogs/FileDialogs.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane {
 
@@ -26,7 +26,8 @@ class QtDesktop : public Desktop {
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
   bool EditOptions(AppOptions& options) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  bool ConfirmReplace(const std::string& existingName) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void RestoreMainWindow() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CQuorvaneApp.h"
+#include "platform/ProcessHardening.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::HardenProcess();
   // The usual answers of a Linux program, which need no display.
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::printf("quorvane 1.0.0\n");

@@ -21,6 +21,7 @@
 #include "ops/HeaderSoundness.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
+#include "platform/ProcessHardening.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {
@@ -136,6 +137,7 @@ int RunRequest(const CliRequest& request) {
   ConsoleSettings settings;
   settings.quiet = request.quiet;
   settings.assumeYes = request.yes;
+  settings.force = request.force;
   settings.collectStatistics = request.command == CliRequest::Command::Stats && request.json;
   settings.password = request.password;
   settings.toRecordedPath = request.toRecordedPath;
@@ -168,6 +170,7 @@ int RunRequest(const CliRequest& request) {
 
 int RunCli(int argc, char** argv) {
   // Before anything else, so that Ctrl-C is a Cancel from the first moment on.
+  HardenProcess();
   InstallInterruptHandlers();
   std::variant<CliRequest, int> parsed = ParseCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;

@@ -137,6 +137,8 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   AddSwitch(*encrypt, crp, "crp", "Force the crypt's name to end in .CRP",
             "Use the crypt's name as given");
   encrypt->add_flag("-y,--yes", request.yes, "Answer OK to the Trashed warning");
+  encrypt->add_flag("-f,--force", request.force,
+                    "Replace a file that stands under the crypt's name");
   PasswordFlags encryptPassword;
   AddPasswordFlags(*encrypt, encryptPassword);
   encrypt->add_flag("-q,--quiet", request.quiet,
@@ -157,6 +159,8 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   CLI::Option* deleteOption =
       decrypt->add_flag("--delete", keep.off, "Delete the crypt after decryption");
   keepOption->excludes(deleteOption);
+  decrypt->add_flag("-f,--force", request.force,
+                    "Replace a file that stands under the decrypted file's name");
   decrypt
       ->add_flag("--to-recorded-path", request.toRecordedPath,
                  "Restore to the absolute path the crypt records, also outside the crypt's "

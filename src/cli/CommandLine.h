@@ -22,6 +22,7 @@ struct CliRequest {
   std::optional<int> forceCrp;
   std::optional<int> deleteCrypt;
   bool yes = false;
+  bool force = false;
   bool quiet = false;
   bool json = false;
   bool toRecordedPath = false;  // decrypt --to-recorded-path

@@ -1,8 +1,8 @@
 #include "cli/ConsoleDesktop.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <string.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -138,13 +138,20 @@ bool ConsoleDesktop::EditOptions(AppOptions&) {
   return false;  // Cancel: a profile that asks every time never blocks a script
 }
 
-void ConsoleDesktop::ShowStatistics(const StatisticsTexts& texts) {
+bool ConsoleDesktop::ConfirmReplace(const std::string& existingName) {
+  if (m_settings.force) return true;
+  WriteErrorLine("quorvane-cli: " + OneLine(existingName) +
+                 " already exists; not replaced (--force replaces it)");
+  return false;
+}
+
+void ConsoleDesktop::ShowStatistics(const CryptStatistics& statistics) {
   if (m_settings.collectStatistics) {
-    m_statistics.push_back(texts);
+    m_statistics.push_back(statistics);
     return;
   }
   if (m_statisticsShown++ > 0) WriteOutput("\n");
-  WriteOutput(StatisticsText(texts));
+  WriteOutput(StatisticsText(statistics));
   std::fflush(stdout);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/PasswordInput.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane {
 
@@ -17,6 +17,7 @@ struct ConsoleSettings {
   bool quiet = false;              // -q: information messages and the meters are not shown
   bool assumeYes = false;          // --yes: the Trashed warning is answered OK
   bool collectStatistics = false;  // stats --json: statistics are kept for one JSON listing
+  bool force = false;              // --force: an output may replace the file under its name
   PasswordInput password;
   std::optional<std::string> encryptTarget;  // encrypt -o, absolute
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
@@ -35,7 +36,7 @@ class ConsoleDesktop : public Desktop {
   // above a terminal prompt when several files are handled.
   void SetCurrentFile(std::string fileName, bool announce);
   // The statistics shown so far, when collecting.
-  const std::vector<StatisticsTexts>& CollectedStatistics() const { return m_statistics; }
+  const std::vector<CryptStatistics>& CollectedStatistics() const { return m_statistics; }
 
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
@@ -48,7 +49,8 @@ class ConsoleDesktop : public Desktop {
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  bool ConfirmReplace(const std::string& existingName) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void ReportFileError(const CFileException& error) override;
@@ -69,7 +71,7 @@ class ConsoleDesktop : public Desktop {
   std::string m_strCurrentFile;
   bool m_bAnnounce = false;
   bool m_bAnnounced = false;
-  std::vector<StatisticsTexts> m_statistics;
+  std::vector<CryptStatistics> m_statistics;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;

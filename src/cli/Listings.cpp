@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/ConsoleText.h"
+#include "format/Windows1252.h"
 #include "settings/OptionKeys.h"
 
 namespace quorvane {
@@ -36,21 +37,6 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
   }
   return length;
-}
-
-// A decimal integer literal as JSON takes it: an optional minus, then digits without a leading
-// zero (unless the number is 0).
-bool IsJsonInteger(std::string_view text) {
-  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-  if (text.empty() || (text.size() > 1 && text.front() == '0')) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-std::string JsonNumber(const std::string& text) {
-  return IsJsonInteger(text) ? text : JsonString(text);
 }
 
 }  // namespace
@@ -114,16 +100,16 @@ std::string JsonString(std::string_view bytes) {
   return out;
 }
 
-std::string StatisticsJson(const StatisticsTexts& texts, int indent) {
+std::string StatisticsJson(const CryptStatistics& statistics, int indent) {
   const std::string pad(static_cast<std::size_t>(indent), ' ');
   const std::array<std::pair<const char*, std::string>, 7> fields{{
-      {"crypt_name", JsonString(texts.cryptName)},
-      {"crypt_size", JsonNumber(texts.cryptSize)},
-      {"original_name", JsonString(texts.originalName)},
-      {"original_size", JsonNumber(texts.originalSize)},
-      {"method", JsonString(texts.method)},
-      {"header_size", JsonNumber(texts.headerSize)},
-      {"version", JsonString(texts.version)},
+      {"crypt_name", JsonString(statistics.cryptName)},
+      {"crypt_size", std::to_string(statistics.cryptSize)},
+      {"original_name", JsonString(OriginalNameLabel(statistics))},
+      {"original_size", std::to_string(statistics.originalSize)},
+      {"method", JsonString(MethodLabel(statistics.method))},
+      {"header_size", std::to_string(statistics.headerSize)},
+      {"version", JsonString(VersionLabel(statistics.version))},
   }};
   std::string out = pad + "{\n";
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -134,7 +120,7 @@ std::string StatisticsJson(const StatisticsTexts& texts, int indent) {
   return out;
 }
 
-std::string StatisticsListJson(const std::vector<StatisticsTexts>& list, bool asArray) {
+std::string StatisticsListJson(const std::vector<CryptStatistics>& list, bool asArray) {
   if (!asArray) return list.empty() ? std::string() : StatisticsJson(list.front()) + "\n";
   if (list.empty()) return "[]\n";
   std::string out = "[\n";
@@ -171,22 +157,22 @@ std::string OptionsText(const AppOptions& options) {
   return out;
 }
 
-std::string StatisticsText(const StatisticsTexts& texts) {
-  const std::array<std::pair<const char*, const std::string*>, 7> rows{{
-      {"Crypt Name:", &texts.cryptName},
-      {"Crypt Size (bytes):", &texts.cryptSize},
-      {"Original Name:", &texts.originalName},
-      {"Original Size (bytes):", &texts.originalSize},
-      {"Encryption Method:", &texts.method},
-      {"Header Size:", &texts.headerSize},
-      {"Quorvane Version:", &texts.version},
+std::string StatisticsText(const CryptStatistics& statistics) {
+  const std::array<std::pair<const char*, std::string>, 7> rows{{
+      {"Crypt Name:", statistics.cryptName},
+      {"Crypt Size (bytes):", std::to_string(statistics.cryptSize)},
+      {"Original Name:", OriginalNameLabel(statistics)},
+      {"Original Size (bytes):", std::to_string(statistics.originalSize)},
+      {"Encryption Method:", MethodLabel(statistics.method)},
+      {"Header Size:", std::to_string(statistics.headerSize)},
+      {"Quorvane Version:", VersionLabel(statistics.version)},
   }};
   constexpr std::size_t kLabelColumn = 24;  // the longest label and two blanks
   std::string out;
   for (const auto& [label, value] : rows) {
     std::string row = label;
     row.resize(kLabelColumn, ' ');
-    out += row + OneLine(*value) + '\n';
+    out += row + OneLine(value) + '\n';
   }
   return out;
 }

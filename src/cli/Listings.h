@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "services/CryptStatistics.h"
 #include "settings/AppOptions.h"
 
 namespace quorvane {
@@ -17,10 +17,11 @@ namespace quorvane {
 std::string JsonString(std::string_view bytes);
 
 // The statistics of one crypt as an object with the keys crypt_name, crypt_size, original_name,
-// original_size, method, header_size and version; the sizes as numbers, the rest as the texts.
-std::string StatisticsJson(const StatisticsTexts& texts, int indent = 0);
+// original_size, method, header_size and version; the sizes as numbers, the rest as the
+// dialog's texts.
+std::string StatisticsJson(const CryptStatistics& statistics, int indent = 0);
 // One object for one crypt asked for, an array when several were.
-std::string StatisticsListJson(const std::vector<StatisticsTexts>& list, bool asArray);
+std::string StatisticsListJson(const std::vector<CryptStatistics>& list, bool asArray);
 
 // The eight options as an object keyed by the profile keys, in the order of loading: the flags
 // as numbers, EncryptionMethod as text.
@@ -29,6 +30,6 @@ std::string OptionsJson(const AppOptions& options);
 std::string OptionsText(const AppOptions& options);
 
 // The seven labels of the statistics dialog with their values, one per line.
-std::string StatisticsText(const StatisticsTexts& texts);
+std::string StatisticsText(const CryptStatistics& statistics);
 
 }  // namespace quorvane

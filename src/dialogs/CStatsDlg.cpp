@@ -6,6 +6,7 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
+#include "format/Windows1252.h"
 
 namespace quorvane {
 namespace {
@@ -54,6 +55,16 @@ CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CStatsDlg::accept);
+}
+
+void CStatsDlg::SetStatistics(const CryptStatistics& statistics) {
+  m_strCryptName = statistics.cryptName;
+  m_strCryptSize = std::to_string(statistics.cryptSize);
+  m_strOriginalName = OriginalNameLabel(statistics);
+  m_strOriginalSize = std::to_string(statistics.originalSize);
+  m_strMethod = MethodLabel(statistics.method);
+  m_strHeaderSize = std::to_string(statistics.headerSize);
+  m_strVersion = VersionLabel(statistics.version);
 }
 
 int CStatsDlg::exec() {

@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <string>
 
+#include "services/CryptStatistics.h"
+
 class QLabel;
 
 namespace quorvane {
 
 // "Encrypted File Information": the seven values of a crypt, filled by the caller before the
-// dialog is shown and copied into their controls when it opens. Long values are clipped.
+// dialog is shown (SetStatistics formats a reading) and copied into their controls when it
+// opens. Long values are clipped.
 class CStatsDlg : public QDialog {
   Q_OBJECT
 
@@ -22,6 +25,10 @@ class CStatsDlg : public QDialog {
   std::string m_strMethod;
   std::string m_strHeaderSize;
   std::string m_strVersion;
+
+  // The seven values of a crypt's statistics as the dialog shows them: the sizes in decimal, a
+  // name in a Windows code page converted, the method and version as their labels.
+  void SetStatistics(const CryptStatistics& statistics);
 
   int exec() override;
 

@@ -27,14 +27,30 @@ void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon) {
   box.exec();
 }
 
-bool AskOkCancel(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle), text,
-                  QMessageBox::Ok | QMessageBox::Cancel, owner);
+namespace {
+
+// A modal box with two buttons; true when the first (affirmative) one was pressed.
+bool AskTwoWay(QWidget* owner, const QString& text, QMessageBox::Icon icon,
+               QMessageBox::StandardButton yes, QMessageBox::StandardButton no,
+               QMessageBox::StandardButton byDefault) {
+  QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, yes | no, owner);
   box.setObjectName(QStringLiteral("messageBox"));
   box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Ok;
+  box.setDefaultButton(byDefault);
+  box.setEscapeButton(no);
+  return box.exec() == yes;
+}
+
+}  // namespace
+
+bool AskOkCancel(QWidget* owner, const QString& text) {
+  return AskTwoWay(owner, text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Cancel,
+                   QMessageBox::Ok);
+}
+
+bool AskYesNo(QWidget* owner, const QString& text) {
+  return AskTwoWay(owner, text, QMessageBox::Question, QMessageBox::Yes, QMessageBox::No,
+                   QMessageBox::No);
 }
 
 QMessageBox::StandardButton AskYesNoCancel(QWidget* owner, const QString& text) {

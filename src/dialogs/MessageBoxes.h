@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "platform/Desktop.h"
+#include "platform/Notices.h"
 
 class QWidget;
 
@@ -18,6 +18,10 @@ void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon);
 // A modal box with the exclamation icon and OK (the default) and Cancel; true for OK. Esc and
 // the close box answer Cancel.
 bool AskOkCancel(QWidget* owner, const QString& text);
+
+// A modal box with the question icon and Yes and No (the default); true for Yes. Esc and the
+// close box answer No.
+bool AskYesNo(QWidget* owner, const QString& text);
 
 // A modal box with the question icon and Yes, No (the default) and Cancel; the button chosen.
 // Esc and the close box answer Cancel.

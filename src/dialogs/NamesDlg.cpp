@@ -1,5 +1,6 @@
 #include "dialogs/NamesDlg.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -94,7 +95,9 @@ void CNamesDlg::OnBrowseTarget() {
   request.initialName = TargetInitialName();
   if (const auto chosen = m_fileDialogs.Choose(this, request)) {
     PutText(m_targetEdit, *chosen, kNameLimit);
-    TakeFieldsIn();
+    const bool taken = TakeFieldsIn();
+    // The save dialog asks before it hands back a file that exists.
+    m_strAgreedTarget = taken && QFileInfo::exists(*chosen) ? m_strTarget : std::string();
   }
 }
 

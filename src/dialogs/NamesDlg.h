@@ -38,6 +38,12 @@ class CNamesDlg : public QDialog {
 
   int exec() override;
 
+  // True when the target taken in at OK is a file the target Browse chose while it existed: the
+  // save dialog asked before replacing it, so the operation need not ask again.
+  bool TargetReplaceAgreed() const {
+    return !m_strAgreedTarget.empty() && m_strAgreedTarget == m_strTarget;
+  }
+
   QLineEdit* SourceField() const { return m_sourceEdit; }
   QLineEdit* TargetField() const { return m_targetEdit; }
 
@@ -72,6 +78,7 @@ class CNamesDlg : public QDialog {
   QLineEdit* m_sourceEdit;
   QLineEdit* m_targetEdit;
   bool m_initialised = false;
+  std::string m_strAgreedTarget;  // the last existing file the target Browse chose
 };
 
 }  // namespace quorvane

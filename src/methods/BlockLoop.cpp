@@ -7,7 +7,8 @@
 #include "methods/MeterWindow.h"
 #include "methods/MethodRoutines.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "platform/Notices.h"
+#include "platform/ProgressMeter.h"
 
 namespace quorvane::detail {
 
@@ -28,8 +29,9 @@ int PercentDone(std::uint64_t remaining, std::uint64_t total) {
   return 100 - static_cast<int>(left);
 }
 
-int RunBlockLoop(CFile& source, CFile& target, Desktop& desktop, const BlockLoopSpec& spec) {
-  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+int RunBlockLoop(CFile& source, CFile& target, Notices& notices, Meters& meters,
+                 const BlockLoopSpec& spec) {
+  const std::unique_ptr<ProgressMeter> meter = meters.NewProgressMeter();
   int lastPercent = 0;
 
   const std::uint64_t total = source.GetLength();
@@ -70,7 +72,7 @@ int RunBlockLoop(CFile& source, CFile& target, Desktop& desktop, const BlockLoop
       meter->SetPercent(percent);
       if (meter->IsCancelled()) {
         window.Destroy();
-        desktop.Message(spec.decrypting ? "Cancelling Decryption." : "Cancelling Encryption",
+        notices.Message(spec.decrypting ? "Cancelling Decryption." : "Cancelling Encryption",
                         MessageIcon::Stop);
         return 0;
       }

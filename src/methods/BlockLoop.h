@@ -7,7 +7,8 @@
 namespace quorvane {
 
 class CFile;
-class Desktop;
+class Meters;
+class Notices;
 
 namespace detail {
 
@@ -31,7 +32,8 @@ inline constexpr std::size_t kBlocksPerTransfer = 64;
 int PercentDone(std::uint64_t remaining, std::uint64_t total);
 
 // The block loop shared by every routine: 1 when every byte was copied, 0 on cancel.
-int RunBlockLoop(CFile& source, CFile& target, Desktop& desktop, const BlockLoopSpec& spec);
+int RunBlockLoop(CFile& source, CFile& target, Notices& notices, Meters& meters,
+                 const BlockLoopSpec& spec);
 
 }  // namespace detail
 }  // namespace quorvane

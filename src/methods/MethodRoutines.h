@@ -5,23 +5,24 @@
 namespace quorvane {
 
 class CFile;
-class Desktop;
+class Meters;
+class Notices;
 
 inline constexpr std::size_t kCryptBlockSize = 16384;
 
 // The seven method routines. Each copies the source (from its current position) into the target
-// block by block through its transform under a progress meter from the desktop, and returns 1
+// block by block through its transform under a new progress meter, and returns 1
 // when every byte was copied, 0 when the user cancelled (for Trashed also when the warning was
 // declined). They never seek, truncate, close or delete a file; file errors propagate.
-int EncryptQuick(CFile& source, CFile& target, Desktop& desktop);
-int DecryptQuick(CFile& source, CFile& target, Desktop& desktop);
-int EncryptSecure(CFile& source, CFile& target, Desktop& desktop);
-int DecryptSecure(CFile& source, CFile& target, Desktop& desktop);
-int EncryptMaximum(CFile& source, CFile& target, Desktop& desktop);
-int DecryptMaximum(CFile& source, CFile& target, Desktop& desktop);
-int EncryptTrashed(CFile& source, CFile& target, Desktop& desktop);
+int EncryptQuick(CFile& source, CFile& target, Notices& notices, Meters& meters);
+int DecryptQuick(CFile& source, CFile& target, Notices& notices, Meters& meters);
+int EncryptSecure(CFile& source, CFile& target, Notices& notices, Meters& meters);
+int DecryptSecure(CFile& source, CFile& target, Notices& notices, Meters& meters);
+int EncryptMaximum(CFile& source, CFile& target, Notices& notices, Meters& meters);
+int DecryptMaximum(CFile& source, CFile& target, Notices& notices, Meters& meters);
+int EncryptTrashed(CFile& source, CFile& target, Notices& notices, Meters& meters);
 
-using MethodRoutine = int (*)(CFile& source, CFile& target, Desktop& desktop);
+using MethodRoutine = int (*)(CFile& source, CFile& target, Notices& notices, Meters& meters);
 
 // Encryption: 2 Secure, 3 Maximum, 4 Trashed, anything else Quick.
 MethodRoutine EncryptRoutineFor(int methodByte);

@@ -7,14 +7,14 @@
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
+#include "ops/Desktop.h"
 #include "ops/HeaderSoundness.h"
-#include "ops/LinkedName.h"
-#include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
+#include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
+#include "platform/OutputFile.h"
 
 namespace quorvane {
 
@@ -28,11 +28,12 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
   std::string cryptName = pendingName;
   std::string targetName;  // empty: the name recorded in the header
   const bool allowNewName = app.options.AllowNewDecryptionName != 0;
+  std::optional<FileNames> givenNames;
   if (pendingName.empty() || allowNewName) {
-    const std::optional<FileNames> names = desktop.AskDecryptNames(pendingName, allowNewName);
-    if (!names) return Outcome::Cancelled;
-    if (pendingName.empty()) cryptName = names->source;
-    if (allowNewName) targetName = names->target;
+    givenNames = desktop.AskDecryptNames(pendingName, allowNewName);
+    if (!givenNames) return Outcome::Cancelled;
+    if (pendingName.empty()) cryptName = givenNames->source;
+    if (allowNewName) targetName = givenNames->target;
   }
 
   std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
@@ -83,49 +84,51 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     targetName = fromHeader.name;
   }
 
-  // A target that is the crypt itself, by any name, fails here: the crypt is locked.
-  CFile target;
-  if (targetName.empty() ||
-      !target.Open(targetName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
+  // Checked before anything is written: the crypt itself by any name (it is locked), a
+  // read-only or hidden file, a missing folder.
+  OutputFile target;
+  if (targetName.empty() || !target.Prepare(targetName)) {
+    desktop.Message("Unable to create unencrypted file.", MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  if (target.ReplacesExisting() && !(givenNames && ReplaceAgreed(*givenNames, targetName)) &&
+      !desktop.ConfirmReplace(targetName)) {
+    return Outcome::Cancelled;
+  }
+  if (!target.Begin()) {
     desktop.Message("Unable to create unencrypted file.", MessageIcon::Stop);
     return Outcome::Failed;
   }
 
   int result = 0;
   bool damaged = false;  // a Strong crypt whose body failed its check
-  {
-    PartialOutput partialTarget(target, targetName);
-    if (strongCrypt) {
-      const StrongDecryptEnd end = DecryptStrongCrypt(*strongCrypt, crypt, target, desktop);
-      result = end == StrongDecryptEnd::Done ? 1 : 0;
-      damaged = end == StrongDecryptEnd::Damaged;
-    } else {
-      // The header check admits only methods 0 to 3, and each of them has a routine.
-      const MethodRoutine routine = DecryptRoutineFor(header.Method());
-      result = routine(crypt, target, desktop);
-    }
-    target.Flush();
-    if (!strongCrypt && target.GetLength() != header.OriginalSize()) {
-      desktop.Message(
-          "WARNING: Decrypted file length does not match the length of the original file"
-          " stored in the encrypted header. The decrypted file may have errors.",
-          MessageIcon::Exclamation);
-    }
-    target.Close();
-    crypt.Close();
-    partialTarget.Keep();
+  if (strongCrypt) {
+    const StrongDecryptEnd end = DecryptStrongCrypt(*strongCrypt, crypt, target.File(), desktop);
+    result = end == StrongDecryptEnd::Done ? 1 : 0;
+    damaged = end == StrongDecryptEnd::Damaged;
+  } else {
+    // The header check admits only methods 0 to 3, and each of them has a routine.
+    const MethodRoutine routine = DecryptRoutineFor(header.Method());
+    result = routine(crypt, target.File(), desktop, desktop);
   }
-
+  const bool lengthDiffers = !strongCrypt && target.File().GetLength() != header.OriginalSize();
+  if (lengthDiffers) {
+    desktop.Message(
+        "WARNING: Decrypted file length does not match the length of the original file"
+        " stored in the encrypted header. The decrypted file may have errors.",
+        MessageIcon::Exclamation);
+  }
   if (result == 0) {
-    CFile::Remove(FileBehindName(targetName));
+    target.Discard();
     return damaged ? Outcome::Failed : Outcome::Cancelled;
   }
+  if (!RevealOutput(target, crypt.GetPermissions(), desktop)) return Outcome::Cancelled;
+  crypt.Close();
   desktop.FileRestored(targetName);
-  if (app.options.DeleteCryptAfterDecryption) {
-    // The decrypted file and its name are on the disk before the crypt goes.
-    CFile::SyncDirectoryOf(targetName);
-    CFile::Remove(cryptName);
-  }
+  // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
+  // the crypt, the only copy of the rest; the run did not complete.
+  if (lengthDiffers) return Outcome::Failed;
+  if (app.options.DeleteCryptAfterDecryption) CFile::Remove(cryptName);
   desktop.Message("Decryption Process Completed.", MessageIcon::Information);
   return Outcome::Completed;
 }

@@ -2,7 +2,7 @@
 
 #include "format/CryptHeader.h"
 #include "format/RestoredName.h"
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 #include "platform/FileIdentity.h"
 
 namespace quorvane {

@@ -9,15 +9,15 @@
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
 #include "ops/CryptReadBack.h"
-#include "ops/LinkedName.h"
+#include "ops/Desktop.h"
 #include "ops/OriginalWipe.h"
-#include "ops/PartialOutput.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
+#include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
+#include "platform/OutputFile.h"
 #include "platform/Writeback.h"
 
 namespace quorvane {
@@ -99,45 +99,47 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
                               app.options.EncryptionMethod);
   }
 
-  // Creating over the original itself, by any name, fails here: the original is locked.
-  CFile crypt;
-  if (!header ||
-      !crypt.Open(cryptName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+  // Checked before anything is written: the original itself by any name (it is locked), a
+  // read-only or hidden file, a missing folder.
+  OutputFile crypt;
+  if (!header || !crypt.Prepare(cryptName)) {
+    desktop.Message("Cannot create encrypted file. Process aborted.", MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  if (crypt.ReplacesExisting() && !ReplaceAgreed(*names, cryptName) &&
+      !desktop.ConfirmReplace(cryptName)) {
+    return Outcome::Cancelled;
+  }
+  if (!crypt.Begin()) {
     desktop.Message("Cannot create encrypted file. Process aborted.", MessageIcon::Stop);
     return Outcome::Failed;
   }
 
   int result = 0;
-  bool cryptGivesBack = false;
-  {
-    PartialOutput partialCrypt(crypt, cryptName);
-    if (strongEncryption) {
-      result = EncryptStrongCrypt(*strongEncryption, original, crypt, desktop);
-    } else {
-      crypt.Write(header->data(), header->size());
-      const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
-      result = routine(original, crypt, desktop);
-    }
-    if (result != 0 && app.options.WipeandDeleteOriginalFile) {
-      // Read back while the disk takes the crypt: the flush below then has less to wait for.
-      StartWriteback(crypt, 0, crypt.GetLength());
-      cryptGivesBack = strongEncryption
-                           ? StrongCryptGivesBackOriginal(crypt, *strongEncryption, original)
-                           : CryptGivesBackOriginal(crypt, *header, original);
-    }
-    crypt.Flush();
-    crypt.Close();
-    partialCrypt.Keep();
+  if (strongEncryption) {
+    result = EncryptStrongCrypt(*strongEncryption, original, crypt.File(), desktop);
+  } else {
+    crypt.File().Write(header->data(), header->size());
+    const MethodRoutine routine = EncryptRoutineFor(static_cast<unsigned char>((*header)[3]));
+    result = routine(original, crypt.File(), desktop, desktop);
   }
-
+  bool cryptGivesBack = false;
+  if (result != 0 && app.options.WipeandDeleteOriginalFile) {
+    // Read back while the disk takes the crypt: the flush that reveals it then has less to wait
+    // for.
+    StartWriteback(crypt.File(), 0, crypt.File().GetLength());
+    cryptGivesBack = strongEncryption
+                         ? StrongCryptGivesBackOriginal(crypt.File(), *strongEncryption, original)
+                         : CryptGivesBackOriginal(crypt.File(), *header, original);
+  }
   if (result == 0) {
-    CFile::Remove(FileBehindName(cryptName));
+    crypt.Discard();
     return Outcome::Cancelled;
   }
+  // The crypt is complete, on the disk and under its name before the original is touched.
+  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
 
   if (app.options.WipeandDeleteOriginalFile) {
-    // The crypt is on the disk, its name too, before the only other copy is destroyed.
-    CFile::SyncDirectoryOf(cryptName);
     if (!WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop)) {
       return Outcome::Refused;
     }

@@ -2,9 +2,9 @@
 
 #include "format/CryptHeader.h"
 #include "ops/Commands.h"
+#include "ops/Desktop.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #include "ops/Commands.h"
+#include "ops/Desktop.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFileException.h"
-#include "platform/Desktop.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "ops/Desktop.h"
 #include "ops/LinkedName.h"
 #include "ops/WipeRefusals.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
 #include "services/WipeFile.h"
 
@@ -40,7 +40,7 @@ bool WipeAndDeleteOriginal(CFile& original, const FileIdentity& encrypted, bool 
   original.Close();
 
   // The wipe opens the file anew and checks again what it opened.
-  switch (WipeFile(originalName, encrypted, desktop)) {
+  switch (WipeFile(originalName, encrypted, desktop, desktop)) {
     case WipeResult::Wiped:
       break;
     case WipeResult::NotOpened:

@@ -1,8 +1,8 @@
 #include <new>
 
 #include "ops/Commands.h"
+#include "ops/Desktop.h"
 #include "platform/CFileException.h"
-#include "platform/Desktop.h"
 
 namespace quorvane {
 

@@ -2,26 +2,26 @@
 #include <string>
 
 #include "ops/Commands.h"
+#include "ops/Desktop.h"
 #include "ops/PendingNameGuard.h"
-#include "platform/Desktop.h"
 #include "services/CryptStatistics.h"
 
 namespace quorvane {
 
 Outcome ShowCryptStatistics(const std::string& cryptName, Desktop& desktop) {
-  const CryptStatistics statistics = ReadCryptStatistics(cryptName);
-  switch (statistics.result) {
-    case CryptStatistics::Result::CannotOpen:
+  const StatisticsReading reading = ReadCryptStatistics(cryptName);
+  switch (reading.result) {
+    case StatisticsReading::Result::CannotOpen:
       desktop.Message("Unable to open file to read statistics from.", MessageIcon::Stop);
       return Outcome::Failed;
-    case CryptStatistics::Result::NotACrypt:
+    case StatisticsReading::Result::NotACrypt:
       desktop.Message("The file you selected is not a Quorvane encrypted file.",
                       MessageIcon::Exclamation);
       return Outcome::Refused;
-    case CryptStatistics::Result::Ok:
+    case StatisticsReading::Result::Ok:
       break;
   }
-  desktop.ShowStatistics(statistics.texts);
+  desktop.ShowStatistics(reading.statistics);
   return Outcome::Completed;
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "ops/Desktop.h"
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 #include "platform/FileStamp.h"
 
 namespace quorvane {
@@ -16,16 +16,6 @@ constexpr char kNoMemoryText[] =
     "again.";
 constexpr char kLaterFormatText[] =
     "This crypt was made by a later version of Quorvane and cannot be decrypted by this one.";
-
-// The meter of a run nobody watches (the read-back before a wipe).
-class QuietMeter : public ProgressMeter {
- public:
-  void Begin(const std::string&, const std::string&, const std::string&,
-             const std::string&) override {}
-  void SetPercent(int) override {}
-  bool IsCancelled() const override { return false; }
-  void DestroyWindow() override {}
-};
 
 strong::PlainReader ReaderOf(CFile& file) {
   return [&file](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
@@ -83,7 +73,7 @@ bool StrongCryptGivesBackOriginal(CFile& crypt, const StrongEncryption& encrypti
     return original.ReadAt(held.get(), count, offset) == count &&
            std::memcmp(held.get(), bytes, count) == 0;
   };
-  QuietMeter meter;
+  QuietProgressMeter meter;  // the read-back before a wipe is not shown
   return strong::DecryptStrong(opened, crypt, compare, original.GetFilePath(), meter) ==
          strong::RunEnd::Done;
 }

@@ -1,6 +1,7 @@
 #include "platform/CFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,28 +35,45 @@ void UnregisterOpenFile(std::uint64_t device, std::uint64_t inode) noexcept {
   g_openFiles.erase({device, inode});
 }
 
-// The write fault of the test seam, shared by every CFile in the process.
-struct WriteFault {
+// The faults of the test seam, shared by every CFile in the process.
+struct Faults {
   std::mutex mutex;
-  std::optional<std::uint64_t> bytesLeft;
-  int error = ENOSPC;
+  std::optional<std::uint64_t> bytesLeft;  // bytes before every write fails
+  int bytesError = ENOSPC;
+  std::optional<std::uint64_t> operationsLeft;  // operations before one fails
+  int operationError = EIO;
+  std::uint64_t operations = 0;
 };
 
-WriteFault& TheWriteFault() {
-  static WriteFault fault;
-  return fault;
+Faults& TheFaults() {
+  static Faults faults;
+  return faults;
 }
 
 // How many of count bytes may be written before the fault strikes, and its errno (0: none).
 std::size_t AllowedByFault(std::size_t count, int& error) {
-  WriteFault& fault = TheWriteFault();
+  Faults& fault = TheFaults();
   std::lock_guard lock(fault.mutex);
   error = 0;
   if (!fault.bytesLeft) return count;
   const std::uint64_t allowed = std::min<std::uint64_t>(count, *fault.bytesLeft);
   *fault.bytesLeft -= allowed;
-  if (allowed < count) error = fault.error;
+  if (allowed < count) error = fault.bytesError;
   return static_cast<std::size_t>(allowed);
+}
+
+// Counts one write, flush, rename or remove; the errno it must fail with, 0 for none.
+int OperationFault() {
+  Faults& fault = TheFaults();
+  std::lock_guard lock(fault.mutex);
+  ++fault.operations;
+  if (!fault.operationsLeft) return 0;
+  if (*fault.operationsLeft == 0) {
+    fault.operationsLeft.reset();
+    return fault.operationError;
+  }
+  --*fault.operationsLeft;
+  return 0;
 }
 
 [[noreturn]] void Throw(int error, const std::string& fileName) {
@@ -81,8 +99,13 @@ int AccessFlags(unsigned openFlags) {
 // Opens the file, creating it when asked; existed tells whether it was there before.
 // O_NONBLOCK keeps a FIFO from blocking the open; it is cleared once the file is known regular.
 int OpenDescriptor(const std::string& fileName, unsigned openFlags, bool& existed) {
-  const int flags = AccessFlags(openFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int flags = AccessFlags(openFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (openFlags & CFile::modeNoFollow) flags |= O_NOFOLLOW;
   existed = true;
+  if (openFlags & CFile::modeCreateNew) {
+    existed = false;
+    return open(fileName.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  }
   if (!(openFlags & CFile::modeCreate)) return open(fileName.c_str(), flags);
   // Tell "there before" from "made now" so that only an existing file is truncated or checked
   // for the read-only and hidden attributes. The loop settles a race with another creator.
@@ -109,7 +132,7 @@ CFile::~CFile() {
 bool CFile::Open(const std::string& fileName, unsigned openFlags, CFileException* error) {
   Abort();
   const bool forWrite = (openFlags & (modeWrite | modeReadWrite)) != 0;
-  const bool create = (openFlags & modeCreate) != 0;
+  const bool create = (openFlags & (modeCreate | modeCreateNew)) != 0;
   const bool truncate = create && !(openFlags & modeNoTruncate);
 
   bool existed = true;
@@ -191,6 +214,7 @@ std::size_t ReadLoop(int fd, const std::string& fileName, void* buffer, std::siz
 void WriteLoop(int fd, const std::string& fileName, const void* buffer, std::size_t count,
                std::optional<std::uint64_t> offset) {
   if (fd < 0) throw CFileException(CFileException::invalidFile, fileName, EBADF);
+  if (const int error = OperationFault()) Throw(error, fileName);
   int faultError = 0;
   const std::size_t allowed = AllowedByFault(count, faultError);
   const auto* bytes = static_cast<const char*>(buffer);
@@ -229,6 +253,7 @@ void CFile::WriteAt(const void* buffer, std::size_t count, std::uint64_t offset)
 
 void CFile::Flush() {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+  if (const int error = OperationFault()) Throw(error, m_strFileName);
   if (fsync(m_fd) != 0) Throw(errno, m_strFileName);
 }
 
@@ -270,12 +295,25 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
   return static_cast<std::uint64_t>(at);
 }
 
+unsigned CFile::GetPermissions() const {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+  struct stat st;
+  if (fstat(m_fd, &st) != 0) Throw(errno, m_strFileName);
+  return static_cast<unsigned>(st.st_mode & 0777);
+}
+
+void CFile::SetPermissions(unsigned permissions) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
+  if (fchmod(m_fd, static_cast<mode_t>(permissions & 0777)) != 0) Throw(errno, m_strFileName);
+}
+
 void CFile::SetLength(std::uint64_t length) {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
   if (ftruncate(m_fd, static_cast<off_t>(length)) != 0) Throw(errno, m_strFileName);
 }
 
 void CFile::Remove(const std::string& fileName) {
+  if (const int error = OperationFault()) Throw(error, fileName);
   struct stat st;
   if (lstat(fileName.c_str(), &st) != 0) Throw(errno, fileName);
   if (S_ISDIR(st.st_mode)) throw CFileException(CFileException::accessDenied, fileName, EISDIR);
@@ -326,9 +364,35 @@ void CFile::SetStatus(const std::string& fileName, const CFileStatus& status) {
   SetListedHidden(fileName, (status.m_attribute & CFileStatus::hidden) != 0);
 }
 
+void CFile::Rename(const std::string& from, const std::string& to,
+                   const std::string& reportedName) {
+  if (const int error = OperationFault()) Throw(error, reportedName);
+  if (rename(from.c_str(), to.c_str()) != 0) Throw(errno, reportedName);
+}
+
+bool CFile::RenameNoReplace(const std::string& from, const std::string& to,
+                            const std::string& reportedName) {
+  if (const int error = OperationFault()) Throw(error, reportedName);
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) Throw(errno, reportedName);
+  // A file system without the flag: a hard link is made only under a free name.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) return false;
+  if (rename(from.c_str(), to.c_str()) != 0) Throw(errno, reportedName);
+  return true;
+}
+
 void CFile::SyncDirectoryOf(const std::string& fileName) {
   const std::string folder = SplitPath(fileName).folder;
+  if (const int error = OperationFault()) Throw(error, folder);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) return;
   if (fd < 0) Throw(errno, folder);
   // Some file systems cannot sync a folder (EINVAL); their entries are as durable as they get.
   const int error = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
@@ -337,10 +401,25 @@ void CFile::SyncDirectoryOf(const std::string& fileName) {
 }
 
 void CFile::SetWriteFaultForTesting(std::optional<std::uint64_t> bytesBeforeFault, int error) {
-  WriteFault& fault = TheWriteFault();
+  Faults& fault = TheFaults();
   std::lock_guard lock(fault.mutex);
   fault.bytesLeft = bytesBeforeFault;
-  fault.error = error;
+  fault.bytesError = error;
+}
+
+void CFile::SetOperationFaultForTesting(std::optional<std::uint64_t> operationsBeforeFault,
+                                        int error) {
+  Faults& fault = TheFaults();
+  std::lock_guard lock(fault.mutex);
+  fault.operationsLeft = operationsBeforeFault;
+  fault.operationError = error;
+  fault.operations = 0;
+}
+
+std::uint64_t CFile::OperationsForTesting() {
+  Faults& fault = TheFaults();
+  std::lock_guard lock(fault.mutex);
+  return fault.operations;
 }
 
 }  // namespace quorvane

@@ -32,6 +32,9 @@ class CFile {
     shareExclusive = 0x0010,  // always in effect; accepted for readability at call sites
     modeCreate = 0x1000,      // create, or truncate an existing file after locking it
     modeNoTruncate = 0x2000,  // with modeCreate: keep an existing file's contents
+    modeNoFollow = 0x4000,    // a symbolic link as the name's last component fails the open
+    modeCreateNew = 0x8000,   // create a new file, mode 0600; fails when the name is taken,
+                              // a link included
   };
   enum SeekPosition { begin = 0, current = 1, end = 2 };
 
@@ -65,7 +68,13 @@ class CFile {
   void SeekToBegin() { Seek(0, begin); }
   void SetLength(std::uint64_t length);
 
+  // The permission bits (0777) of the open file; sets them.
+  unsigned GetPermissions() const;
+  void SetPermissions(unsigned permissions);
+
   const std::string& GetFilePath() const noexcept { return m_strFileName; }
+  // The name errors report from now on (a temporary reports the name it will be revealed as).
+  void SetFilePath(std::string fileName) { m_strFileName = std::move(fileName); }
   bool IsOpen() const noexcept { return m_fd >= 0; }
   int Descriptor() const noexcept { return m_fd; }
 
@@ -75,13 +84,28 @@ class CFile {
   static bool GetStatus(const std::string& fileName, CFileStatus& status);
   // Writes the read-only and hidden attributes of a named file; throws on failure.
   static void SetStatus(const std::string& fileName, const CFileStatus& status);
-  // Makes a directory's entries durable (fsync of the folder); throws on failure.
+  // Renames a file, replacing whatever the new name held (a link is replaced, not followed);
+  // throws on failure, naming reportedName.
+  static void Rename(const std::string& from, const std::string& to,
+                     const std::string& reportedName);
+  // The same, but only while nothing stands under the new name: false when something does.
+  static bool RenameNoReplace(const std::string& from, const std::string& to,
+                              const std::string& reportedName);
+  // Makes the entries of the file's folder durable (fsync of the folder); throws on failure. A
+  // folder that may be written but not read cannot be opened to sync; its files were flushed
+  // themselves, so that is no failure.
   static void SyncDirectoryOf(const std::string& fileName);
 
   // Test seam: after this many more bytes have been written (by any CFile), every write fails
   // with the given errno. std::nullopt switches the fault off.
   static void SetWriteFaultForTesting(std::optional<std::uint64_t> bytesBeforeFault,
                                       int error = 28 /* ENOSPC */);
+  // Test seam: the operation after this many more writes, flushes (folders included), renames
+  // and removes fails once with the given errno. std::nullopt switches it off. The count of
+  // those operations since the seam was last set is OperationsForTesting().
+  static void SetOperationFaultForTesting(std::optional<std::uint64_t> operationsBeforeFault,
+                                          int error = 5 /* EIO */);
+  static std::uint64_t OperationsForTesting();
 
  private:
   int m_fd = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace quorvane {
@@ -19,6 +20,16 @@ class ProgressMeter {
   virtual void DestroyWindow() = 0;
 };
 
+// A meter that shows nothing and is never cancelled: for runs nobody watches.
+class QuietProgressMeter : public ProgressMeter {
+ public:
+  void Begin(const std::string&, const std::string&, const std::string&,
+             const std::string&) override {}
+  void SetPercent(int) override {}
+  bool IsCancelled() const override { return false; }
+  void DestroyWindow() override {}
+};
+
 // The wipe meter: a title, a pass label and a bar, no button, no events pumped.
 class WipeMeter {
  public:
@@ -29,6 +40,14 @@ class WipeMeter {
   virtual void SetPassLabel(const std::string& text) = 0;
   // Removes the meter from the screen.
   virtual void Close() = 0;
+};
+
+// Where the file routines get their meters from: each call puts up a new one.
+class Meters {
+ public:
+  virtual ~Meters() = default;
+  virtual std::unique_ptr<ProgressMeter> NewProgressMeter() = 0;
+  virtual std::unique_ptr<WipeMeter> NewWipeMeter() = 0;
 };
 
 }  // namespace quorvane

@@ -34,42 +34,46 @@ std::string MethodLabel(int methodByte) {
   }
 }
 
-CryptStatistics ReadCryptStatistics(const std::string& cryptName) {
-  CryptStatistics stats;
+std::string OriginalNameLabel(const CryptStatistics& statistics) {
+  // A Strong crypt keeps its name inside, where only the password reaches it.
+  if (statistics.method == 5) return "(kept inside the crypt)";
+  // Names made on Windows are in its code page: shown converted, never as broken characters.
+  return DisplayName(statistics.originalName);
+}
+
+std::string VersionLabel(int version) {
+  return std::to_string(version) + ".0, 32-Bit (Win95/NT)";
+}
+
+StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
+  StatisticsReading reading;
   CFile file;
   if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
-    stats.result = CryptStatistics::Result::CannotOpen;
-    return stats;
+    reading.result = StatisticsReading::Result::CannotOpen;
+    return reading;
   }
   char firstBytes[4] = {0, 0, 0, 0};
   file.Read(firstBytes, 3);
   if (!HasCryptMagic(firstBytes)) {
     file.Close();
-    stats.result = CryptStatistics::Result::NotACrypt;
-    return stats;
+    reading.result = StatisticsReading::Result::NotACrypt;
+    return reading;
   }
 
   // The header reader clamps every field to the bytes the file holds, so damaged size fields
   // give short or empty fields, never a read past what was read.
   const CryptHeader header = ReadCryptHeader(file);
+  CryptStatistics& stats = reading.statistics;
+  stats.cryptName = cryptName;
   stats.cryptSize = file.GetLength();
+  stats.originalName = header.OriginalName();
   stats.originalSize = header.OriginalSize();
+  stats.method = header.Method();
   stats.headerSize = header.HeaderSize();
-  stats.originalNameBytes = header.OriginalName();
+  stats.version = firstBytes[2] - '0';
   file.Close();
-
-  StatisticsTexts& texts = stats.texts;
-  texts.cryptName = cryptName;
-  texts.cryptSize = std::to_string(stats.cryptSize);
-  // Names made on Windows are in its code page: shown converted, never as broken characters.
-  texts.originalName = header.Method() == 5 ? std::string("(kept inside the crypt)")
-                                            : DisplayName(stats.originalNameBytes);
-  texts.originalSize = std::to_string(stats.originalSize);
-  texts.method = MethodLabel(header.Method());
-  texts.headerSize = std::to_string(stats.headerSize);
-  texts.version = std::string(1, firstBytes[2]) + ".0, 32-Bit (Win95/NT)";
-  stats.result = CryptStatistics::Result::Ok;
-  return stats;
+  reading.result = StatisticsReading::Result::Ok;
+  return reading;
 }
 
 }  // namespace quorvane

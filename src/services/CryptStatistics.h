@@ -3,26 +3,36 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Desktop.h"
-
 namespace quorvane {
 
-// The label of a method byte: "Quick (Method 1)" ... "Trashed (Method 4)", else "Corrupt Header".
-std::string MethodLabel(int methodByte);
-
-// What the statistics reader found in a crypt.
+// What a crypt's header records, as numbers and byte strings. Each desktop formats it itself.
 struct CryptStatistics {
-  enum class Result { Ok, CannotOpen, NotACrypt };
-  Result result = Result::CannotOpen;
-  StatisticsTexts texts;  // the seven values as the dialog shows them (Ok only)
+  std::string cryptName;  // the crypt's name as it was given
   std::uint64_t cryptSize = 0;
+  std::string originalName;  // the header's name bytes, unchanged (a Windows code page maybe)
   std::uint32_t originalSize = 0;
+  int method = 0;  // the method byte, read as signed
   std::int32_t headerSize = 0;
-  std::string originalNameBytes;  // the header's name bytes, unchanged
+  int version = 1;  // the version digit of the magic, 1 to 9
 };
 
-// Opens the crypt exclusively, checks "AX" and a version digit 1 to 9, reads the header, closes
-// the file and formats the seven values. Read errors propagate as CFileException.
-CryptStatistics ReadCryptStatistics(const std::string& cryptName);
+// What the statistics reader made of a file.
+struct StatisticsReading {
+  enum class Result { Ok, CannotOpen, NotACrypt };
+  Result result = Result::CannotOpen;
+  CryptStatistics statistics;  // Ok only
+};
+
+// Opens the crypt exclusively, checks "AX" and a version digit 1 to 9, reads the header and
+// closes the file. Read errors propagate as CFileException.
+StatisticsReading ReadCryptStatistics(const std::string& cryptName);
+
+// The described texts of two fields: "Quick (Method 1)" ... "Trashed (Method 4)", else
+// "Corrupt Header"; and "1.0, 32-Bit (Win95/NT)" for version 1.
+std::string MethodLabel(int methodByte);
+// The recorded name as a person reads it: a name in a Windows code page converted; for a Strong
+// crypt, which keeps its name inside, "(kept inside the crypt)".
+std::string OriginalNameLabel(const CryptStatistics& statistics);
+std::string VersionLabel(int version);
 
 }  // namespace quorvane

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "platform/CFile.h"
-#include "platform/Desktop.h"
 #include "platform/FileIdentity.h"
+#include "platform/Notices.h"
+#include "platform/ProgressMeter.h"
 #include "platform/Writeback.h"
 
 namespace quorvane {
@@ -34,12 +35,13 @@ class MeterCloser {
 
 }  // namespace
 
-WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Desktop& desktop) {
+WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Notices& notices,
+                    Meters& meters) {
   alignas(kUncachedAlignment) static const std::array<char, kWipeBlock * kBlocksPerWrite> zeros{};
 
   CFile file;
   if (!file.Open(fileName, CFile::modeWrite | CFile::shareExclusive)) {
-    desktop.Message("Unable to open original file to wipe.", MessageIcon::Stop);
+    notices.Message("Unable to open original file to wipe.", MessageIcon::Stop);
     return WipeResult::NotOpened;
   }
   // Checked on the open file, so the file wiped is the one checked.
@@ -50,7 +52,7 @@ WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Desktop&
   // its length (64 bits, so a file past 4 GiB is wiped to its end too).
   const std::uint64_t length = file.GetLength();
 
-  const std::unique_ptr<WipeMeter> meter = desktop.NewWipeMeter();
+  const std::unique_ptr<WipeMeter> meter = meters.NewWipeMeter();
   meter->Begin();
   const MeterCloser closer(*meter);
   for (int pass = 1; pass <= kPasses; ++pass) {

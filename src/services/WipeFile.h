@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-class Desktop;
+class Meters;
+class Notices;
 struct FileIdentity;
 
 enum class WipeResult {
@@ -19,6 +20,7 @@ enum class WipeResult {
 // no other hard links; otherwise nothing is written and no meter shown. Shows "Unable to open
 // original file to wipe." when the file cannot be opened. Does not delete the file. Write and
 // flush failures propagate as CFileException.
-WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Desktop& desktop);
+WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Notices& notices,
+                    Meters& meters);
 
 }  // namespace quorvane

@@ -40,12 +40,15 @@ done
 if [ -n "$found" ]; then
   id=$(xwininfo -root -tree | grep '"Untitled - Quorvane"' | head -1 | awk '{print $1}')
   xwininfo -id "$id" | grep -E 'Map State|Width|Height'
+  # Its memory holds passwords: no core file, whatever ends it.
+  grep -Eq '^Max core file size +0 +0 ' "/proc/$pid/limits" || nocore=no
   sleep 0.5
   if command -v import >/dev/null; then import -window root "$shots/main-window-xvfb.png"; fi
 fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 [ -n "$found" ] || { echo "FAIL: no window named 'Untitled - Quorvane' appeared"; exit 1; }
+[ -z "${nocore:-}" ] || { echo "FAIL: the program may write a core file"; exit 1; }
 xwininfo -id "$id" >/dev/null 2>&1 && { echo "FAIL: the window outlived the program"; exit 1; }
 echo "ok: the main window was shown on the X server"
 INSIDE

@@ -23,11 +23,17 @@ std::uint64_t SizeOf(const std::string& fileName) {
   return stat(fileName.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
-// Starts the program, waits until its output file has grown past the first megabyte (the copy
-// is under way), then sends SIGINT as Ctrl-C would.
-CliResult InterruptWhenGrowing(const CliInvocation& invocation, const std::string& output) {
+// The size of the temporary an output is being written to, 0 while there is none.
+std::uint64_t PartialSize(const std::string& folder) {
+  const std::vector<std::string> names = TemporariesIn(folder);
+  return names.empty() ? 0 : SizeOf(folder + "/" + names.front());
+}
+
+// Starts the program, waits until its output has grown past the first megabyte (the copy is
+// under way), then sends SIGINT as Ctrl-C would.
+CliResult InterruptWhenGrowing(const CliInvocation& invocation, const std::string& folder) {
   CliProcess process(invocation);
-  while (process.Running() && SizeOf(output) < (1u << 20)) {
+  while (process.Running() && PartialSize(folder) < (1u << 20)) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   EXPECT_TRUE(process.Running()) << "the run ended before it could be interrupted";
@@ -78,10 +84,11 @@ TEST_F(CliInterrupt, CtrlCCancelsEncryptionAndDecryption) {
   const std::string pw = PasswordFile("secret\n");
 
   const CliResult encrypt = InterruptWhenGrowing(
-      Invocation({"encrypt", "-m", "secure", "--password-file", pw, "big.bin"}), Path("big.crp"));
+      Invocation({"encrypt", "-m", "secure", "--password-file", pw, "big.bin"}), Folder());
   EXPECT_EQ(encrypt.status, 1);
   EXPECT_THAT(encrypt.ErrLines(), ElementsAre("Cancelling Encryption"));
   EXPECT_FALSE(FileExists(Path("big.crp")));
+  EXPECT_THAT(TemporariesIn(Folder()), ::testing::IsEmpty());
   EXPECT_EQ(Digest(source), sourceDigest);
 
   // A whole crypt, then an interrupted decryption of it.
@@ -90,7 +97,7 @@ TEST_F(CliInterrupt, CtrlCCancelsEncryptionAndDecryption) {
   const std::string cryptDigest = Digest(Path("big.crp"));
 
   const CliResult decrypt =
-      InterruptWhenGrowing(Invocation({"decrypt", "--password-file", pw, "big.crp"}), source);
+      InterruptWhenGrowing(Invocation({"decrypt", "--password-file", pw, "big.crp"}), Folder());
   EXPECT_EQ(decrypt.status, 1);
   EXPECT_THAT(decrypt.ErrLines(),
               ElementsAre("Cancelling Decryption.",
@@ -98,6 +105,7 @@ TEST_F(CliInterrupt, CtrlCCancelsEncryptionAndDecryption) {
                           "original file stored in the encrypted header. The decrypted file may "
                           "have errors."));
   EXPECT_FALSE(FileExists(source)) << "the partial target is removed";
+  EXPECT_THAT(TemporariesIn(Folder()), ::testing::IsEmpty());
   EXPECT_EQ(Digest(Path("big.crp")), cryptDigest) << "the crypt is intact and kept";
 }
 

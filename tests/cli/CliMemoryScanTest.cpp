@@ -61,6 +61,12 @@ std::vector<int> CountInMemory(pid_t pid, const std::vector<std::string>& needle
 using CliMemoryScan = CliTest;
 
 TEST_F(CliMemoryScan, NoCopyOfThePasswordDuringTheCopyOrTheWipe) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' allocator keeps freed blocks in quarantine and maps terabytes of shadow
+  // memory, so a scan of a sanitized program says nothing about the shipped one. The Release
+  // build runs this test.
+  GTEST_SKIP() << "not meaningful under AddressSanitizer";
+#endif
   const std::string password = "Zq8#mW2$vK9!pL4xR7";
   const std::string marker = "scan-marker-source.bin";  // in the program's memory as a name
   const std::string content = SampleBytes(48u << 20);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ CliProcess::CliProcess(const CliInvocation& invocation) {
   for (std::string& line : env) envp.push_back(line.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> args{QUORVANE_CLI_BINARY};
+  std::vector<std::string> args{invocation.program.value_or(QUORVANE_CLI_BINARY)};
   args.insert(args.end(), invocation.args.begin(), invocation.args.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -88,7 +89,15 @@ CliProcess::CliProcess(const CliInvocation& invocation) {
     dup2(err[1], 2);
     if (extra[0] >= 0) dup2(extra[0], 3);
     signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner ignores
+    if (invocation.fileSizeLimit) {
+      const struct rlimit limit = {*invocation.fileSizeLimit, *invocation.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    if (invocation.group && setgid(*invocation.group) != 0) _exit(125);
+    if (invocation.user && setuid(*invocation.user) != 0) _exit(125);
     if (chdir(invocation.workingFolder.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);

@@ -17,6 +17,13 @@ struct CliInvocation {
   std::optional<std::string> descriptor3;
   // The reading end of stdout is closed at once, as when the reader of a pipe has gone.
   bool stdoutClosed = false;
+  // The child's file-size limit (ulimit -f), in bytes.
+  std::optional<unsigned long> fileSizeLimit;
+  // The user and group the child runs as (only when the test runs as root).
+  std::optional<uid_t> user;
+  std::optional<gid_t> group;
+  // The program to run, when not the built one (a copy that another user can reach).
+  std::optional<std::string> program;
 };
 
 // What a run left: the exit status (128 + signal when a signal ended it), stdout and stderr.

@@ -6,6 +6,7 @@
 #include "GuiTest.h"
 #include "dialogs/CDecryptNamesDlg.h"
 #include "dialogs/CEncryptNamesDlg.h"
+#include "support/TempDir.h"
 
 namespace quorvane::test {
 namespace {
@@ -141,6 +142,44 @@ TEST_F(NamesDialogs, TargetBrowseOffersANameMadeFromTheSource) {
     EXPECT_EQ(request.title, "Select Name To Use For Encrypted File");
     EXPECT_EQ(request.filters, QStringList({"Crypt Files (*.crp)", "All Files (*)"}));
     EXPECT_EQ(request.initialName, c.offered);
+  }
+}
+
+// The save dialog asks before it hands back a file that exists; the operation must not ask a
+// second time, but only while the target is still that file.
+TEST_F(NamesDialogs, AnExistingTargetChosenByBrowseCountsAsAgreedToReplace) {
+  TempDir dir;
+  const std::string existing = dir / "old.crp";
+  WriteFileBytes(existing, "old");
+  struct Case {
+    const char* name;
+    std::string chosen;
+    QString typedAfter;  // empty: the field is left as Browse filled it
+    bool agreed;
+  };
+  const Case cases[] = {
+      {"an existing file", existing, {}, true},
+      {"a new file", dir / "new.crp", {}, false},
+      {"retyped afterwards", existing, QString::fromStdString(dir / "other.crp"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFileDialogs files;
+    files.Answer(QString::fromStdString(c.chosen));
+    CEncryptNamesDlg dialog(nullptr, files);
+    dialog.m_strSource = "/data/report.txt";
+    ModalScript script;
+    script.Dialog(kEncryptTitle, [&](QWidget* w) {
+      Click(w, "button1012");
+      if (!c.typedAfter.isEmpty()) {
+        Child<QLineEdit>(w, "edit1010")->clear();
+        TypeInto(w, "edit1010", c.typedAfter);
+      }
+      Click(w, "IDOK");
+    });
+    script.Start();
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.TargetReplaceAgreed(), c.agreed);
   }
 }
 

@@ -74,6 +74,30 @@ TEST_F(QtDesktopTest, TheTrashedWarningDefaultsToOkAndCancelDeclines) {
   }
 }
 
+TEST_F(QtDesktopTest, ReplacingAFileIsAQuestionThatDefaultsToNo) {
+  QtDesktop desktop(main.get(), files);
+  const std::pair<std::function<void(QMessageBox*)>, bool> answers[] = {
+      {[](QMessageBox* box) { PressKey(box, Qt::Key_Return); }, false},
+      {[](QMessageBox* box) { PressKey(box, Qt::Key_Escape); }, false},
+      {[](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); },
+       true},
+  };
+  for (const auto& [answer, expected] : answers) {
+    ModalScript script;
+    script.MessageThen([&, answer = answer](QMessageBox* box) {
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+      EXPECT_EQ(box->parentWidget(), main.get());
+      answer(box);
+    });
+    script.Start();
+    EXPECT_EQ(desktop.ConfirmReplace("/data/report.crp"), expected);
+    EXPECT_EQ(script.Messages(),
+              std::vector<std::string>{
+                  "question: /data/report.crp already exists.\nDo you want to replace it?"});
+  }
+}
+
 // The full recorded path, one line of it even when the name holds a line break, and the place
 // chosen; closing the box writes nothing.
 TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {

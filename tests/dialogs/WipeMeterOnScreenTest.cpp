@@ -106,7 +106,7 @@ TEST_F(WipeMeterOnScreen, LabelAndBarAreDrawnDuringTheWipe) {
     EXPECT_LT(ScreenMismatch(label), 0.02) << "the pass label is not on the screen";
     EXPECT_LT(ScreenMismatch(bar), 0.02) << "the bar is not on the screen";
   });
-  ASSERT_EQ(WipeFile(dir / "original", *IdentityOfName(dir / "original"), desktop),
+  ASSERT_EQ(WipeFile(dir / "original", *IdentityOfName(dir / "original"), desktop, desktop),
             WipeResult::Wiped);
   EXPECT_EQ(seen,
             (std::vector<std::string>{"begin", "bar 33", "Pass 2", "bar 50", "Pass 3", "bar 100"}));
@@ -162,7 +162,7 @@ TEST_F(WipeMeterOnScreen, UserInputWaitsUntilTheWipeIsOver) {
     }
     XSync(x11->display(), False);
   });
-  ASSERT_EQ(WipeFile(dir / "original", *IdentityOfName(dir / "original"), desktop),
+  ASSERT_EQ(WipeFile(dir / "original", *IdentityOfName(dir / "original"), desktop, desktop),
             WipeResult::Wiped);
   EXPECT_TRUE(sent);
   EXPECT_EQ(clicks, 0) << "a click was handled during the wipe";

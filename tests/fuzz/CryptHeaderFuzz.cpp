@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(header.OriginalSize());
     static_cast<void>(header.VersionDigit());
 
-    const CryptStatistics statistics = ReadCryptStatistics(fileName);
-    Consume(statistics.originalNameBytes);
-    Consume(statistics.texts.originalName);
+    const StatisticsReading reading = ReadCryptStatistics(fileName);
+    Consume(reading.statistics.originalName);
+    Consume(OriginalNameLabel(reading.statistics));
   } catch (const CFileException&) {
     // A read error is a sound refusal; an in-memory file gives none in practice.
   }

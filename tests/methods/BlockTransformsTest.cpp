@@ -191,7 +191,7 @@ TEST(BlockTransforms, VariantsMatchThePortableCodeBitForBit) {
               << variant->name << " function " << f << " offset " << offset << " count " << count;
         }
         std::mt19937 engine(static_cast<std::uint32_t>(count * 4 + offset));
-        const std::uint32_t start = engine();
+        const auto start = static_cast<std::uint32_t>(engine());
         std::uint32_t expectedState = start;
         const Bytes expected = TrashedByRecurrence(
             Bytes(content.begin() + offset, content.begin() + offset + count), expectedState);

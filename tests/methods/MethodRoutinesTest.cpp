@@ -68,7 +68,7 @@ class MethodRoutinesTest : public ::testing::Test {
     EXPECT_TRUE(source.Open(Source(), CFile::modeRead));
     EXPECT_TRUE(target.Open(Crypt(), CFile::modeCreate | CFile::modeWrite));
     if (!prefix.empty()) target.Write(prefix.data(), prefix.size());
-    return routine(source, target, desktop);
+    return routine(source, target, desktop, desktop);
   }
 
   // Runs a decrypting routine over a crypt of header + body, from the first body byte.
@@ -79,7 +79,7 @@ class MethodRoutinesTest : public ::testing::Test {
     EXPECT_TRUE(source.Open(Crypt(), CFile::modeRead));
     EXPECT_TRUE(target.Open(Restored(), CFile::modeCreate | CFile::modeWrite));
     source.Seek(static_cast<std::int64_t>(header.size()), CFile::begin);
-    return routine(source, target, desktop);
+    return routine(source, target, desktop, desktop);
   }
 
   std::string Source() const { return dir / "report.txt"; }
@@ -148,7 +148,7 @@ TEST_F(MethodRoutinesTest, ANestedTrashedRunLeavesTheOuterBodyIntact) {
     CFile target;
     ASSERT_TRUE(source.Open(dir / "inner.txt", CFile::modeRead));
     ASSERT_TRUE(target.Open(dir / "inner.crp", CFile::modeCreate | CFile::modeWrite));
-    EXPECT_EQ(EncryptTrashed(source, target, desktop), 1);
+    EXPECT_EQ(EncryptTrashed(source, target, desktop, desktop), 1);
   });
   desktop.AnswerConfirm(true);
   desktop.AnswerConfirm(true);
@@ -291,7 +291,7 @@ TEST_F(MethodRoutinesTest, CancelDuringTheFinalUpdateHasNoEffect) {
     CFile target;
     ASSERT_TRUE(source.Open(Source(), CFile::modeRead));
     ASSERT_TRUE(target.Open(Crypt(), CFile::modeCreate | CFile::modeWrite));
-    EXPECT_EQ(EncryptQuick(source, target, fresh), c.result) << "size " << c.size;
+    EXPECT_EQ(EncryptQuick(source, target, fresh, fresh), c.result) << "size " << c.size;
     EXPECT_EQ(target.GetLength(), c.size);
   }
 }
@@ -304,7 +304,7 @@ TEST_F(MethodRoutinesTest, DecliningTheTrashedWarningReadsAndWritesNothing) {
   ASSERT_TRUE(source.Open(Source(), CFile::modeRead));
   ASSERT_TRUE(target.Open(Crypt(), CFile::modeCreate | CFile::modeWrite));
   target.Write(kHeader.data(), kHeader.size());
-  EXPECT_EQ(EncryptTrashed(source, target, desktop), 0);
+  EXPECT_EQ(EncryptTrashed(source, target, desktop, desktop), 0);
   EXPECT_EQ(desktop.Record(),
             (std::vector<std::string>{
                 "confirm: " + kTrashedWarning,

@@ -95,29 +95,47 @@ TEST_F(DecryptOperation, NewNameIsUsedWhenAllowedAndTheHeaderNameWhenLeftEmpty) 
   EXPECT_EQ(desktop.Record().front(), "decrypt names locked=" + Path("a.crp") + " new-name");
 
   app.m_strPendingFile = Path("a.crp");
+  desktop.AnswerReplace(true);
   EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(original), "first");
   EXPECT_TRUE(FileExists(Path("a.crp")));
 }
 
-TEST_F(DecryptOperation, CryptCutShortWarnsButCompletes) {
+// A crypt cut short (a crash, a partial copy) or grown gives back what it holds, with the
+// warning; the crypt, the only copy of the rest, is kept whatever the options say, and the run
+// does not count as completed.
+TEST_F(DecryptOperation, CryptOfTheWrongLengthKeepsItsPartAndTheCrypt) {
   const std::string original = Path("a.txt");
+  const std::string crypt = Path("a.crp");
   const std::string content = SampleBytes(30000);
-  WriteFileBytes(original, content);
-  MakeCrypt(original, Path("a.crp"), "pw");
-  std::filesystem::remove(original);
-  std::filesystem::resize_file(Path("a.crp"), std::filesystem::file_size(Path("a.crp")) - 100);
-  app.m_strPendingFile = Path("a.crp");
-  desktop.AnswerDecryptPassword("pw");
+  for (const int change : {-100, +7}) {
+    SCOPED_TRACE(change);
+    WriteFileBytes(original, content);
+    std::filesystem::remove(crypt);
+    MakeCrypt(original, crypt, "pw");
+    std::filesystem::remove(original);
+    std::filesystem::resize_file(
+        crypt,
+        static_cast<std::uintmax_t>(static_cast<long>(std::filesystem::file_size(crypt)) + change));
+    const std::string cryptBytes = ReadFileBytes(crypt);
+    app.options.DeleteCryptAfterDecryption = 1;
+    app.m_strPendingFile = crypt;
+    desktop.ClearRecord();
+    desktop.AnswerDecryptPassword("pw");
 
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+    EXPECT_EQ(RunCommand(OnFileDecrypt, app, desktop), Outcome::Failed);
 
-  const Lines& record = desktop.Record();
-  ASSERT_GE(record.size(), 2u);
-  EXPECT_EQ(record[record.size() - 2], kLengthWarning);
-  EXPECT_EQ(record.back(), "message information: Decryption Process Completed.");
-  EXPECT_EQ(ReadFileBytes(original).size(), content.size() - 100);
-  EXPECT_FALSE(FileExists(Path("a.crp")));
+    EXPECT_EQ(
+        desktop.Record(),
+        (Lines{"decrypt password",
+               MeterLine("Decrypting File:", crypt, original, "Using Secure Decryption Method"),
+               "meter closed", kLengthWarning}));
+    const std::string restored = ReadFileBytes(original);
+    ASSERT_EQ(restored.size(),
+              static_cast<std::size_t>(static_cast<long>(content.size()) + change));
+    EXPECT_TRUE(restored.substr(0, 20000) == content.substr(0, 20000));
+    EXPECT_TRUE(ReadFileBytes(crypt) == cryptBytes) << "the crypt was not kept";
+  }
 }
 
 // Every way a decryption ends early: its messages, the crypt unchanged and no target left.

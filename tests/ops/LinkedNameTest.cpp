@@ -11,10 +11,9 @@
 namespace quorvane::test {
 namespace {
 
-// A name that is a symbolic link leads the writes to the file behind it. When the run ends
-// without a finished output, that file is what must go: removing only the link would leave a
-// cut crypt or a short decrypted file behind under the link's target.
-TEST(LinkedOutputName, AnUnfinishedOutputIsRemovedBehindTheLink) {
+// A symbolic link under the output's name is never written through: an unfinished run leaves
+// the link as it was and nothing behind it.
+TEST(LinkedOutputName, AnUnfinishedOutputLeavesTheLinkAndNothingBehindIt) {
   struct Case {
     const char* name;
     bool decrypt;
@@ -34,17 +33,12 @@ TEST(LinkedOutputName, AnUnfinishedOutputIsRemovedBehindTheLink) {
     WriteFileBytes(original, content);
     const std::string crypt = dir / "a.crp";
     if (c.decrypt) {
-      AppState maker;
-      maker.options.AlwaysShowStats = 0;
-      ScriptedDesktop quiet;
-      quiet.AnswerEncryptNames(FileNames{original, crypt});
-      quiet.AnswerEncryptPassword("pw");
-      ASSERT_EQ(OnFileEncrypt(maker, quiet), Outcome::Completed);
+      MakeCryptQuietly(original, crypt, "pw");
     }
     const std::string cryptBytes = c.decrypt ? ReadFileBytes(crypt) : "";
     const std::string behind = dir / "behind";
     const std::string link = dir / "link";
-    ASSERT_EQ(symlink(behind.c_str(), link.c_str()), 0);  // dangling: the create makes behind
+    ASSERT_EQ(symlink(behind.c_str(), link.c_str()), 0);  // dangling
 
     AppState app;
     app.options.AllowNewDecryptionName = 1;
@@ -57,6 +51,7 @@ TEST(LinkedOutputName, AnUnfinishedOutputIsRemovedBehindTheLink) {
         desktop.AnswerEncryptNames(FileNames{original, link});
         desktop.AnswerEncryptPassword("pw");
       }
+      desktop.AnswerReplace(true);
       if (c.diskFull) {
         CFile::SetWriteFaultForTesting(2 * 16384 + 100);
       } else {

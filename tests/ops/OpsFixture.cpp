@@ -12,6 +12,11 @@ void OpsTest::TearDown() {
 
 void OpsTest::MakeCrypt(const std::string& original, const std::string& crypt,
                         const std::string& password, const std::string& method) {
+  MakeCryptQuietly(original, crypt, password, method);
+}
+
+void MakeCryptQuietly(const std::string& original, const std::string& crypt,
+                      const std::string& password, const std::string& method) {
   AppState maker;
   maker.options.EncryptionMethod = method;
   maker.options.AlwaysShowStats = 0;

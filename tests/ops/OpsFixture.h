@@ -35,6 +35,11 @@ class OpsTest : public ::testing::Test {
   ScriptedDesktop desktop;
 };
 
+// Encrypts original into crypt through the Encrypt command on a desktop of its own, without
+// statistics, and asserts that it completed.
+void MakeCryptQuietly(const std::string& original, const std::string& crypt,
+                      const std::string& password, const std::string& method = "Secure");
+
 // size bytes holding every byte value, in no simple order.
 std::string SampleBytes(std::size_t size);
 

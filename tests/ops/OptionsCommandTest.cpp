@@ -121,6 +121,7 @@ TEST_F(OptionsCommand, AlwaysAskOptionsRunsTheDialogFirstAndTheOperationGoesOn) 
   desktop.AnswerOptions(std::nullopt);
   desktop.AnswerDecryptNames(FileNames{Path("b.crp"), ""});
   desktop.AnswerDecryptPassword("pw");
+  desktop.AnswerReplace(true);
   EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
   EXPECT_EQ(desktop.Record().front(), "options");
   EXPECT_EQ(ReadFileBytes(original), "abc");

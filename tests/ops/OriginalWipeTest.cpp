@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ TEST_F(OriginalWipe, EveryMethodWipesAfterTheReadBack) {
     const std::string original = Path("report.txt");
     const std::string content = SampleBytes(c.length);
     WriteFileBytes(original, content);
+    std::filesystem::remove(Path("report.crp"));  // the crypt of the case before
     const FileObserver observer(original);
     app.options.EncryptionMethod = c.method;
     desktop.ClearRecord();

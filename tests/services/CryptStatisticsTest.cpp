@@ -10,7 +10,7 @@
 namespace quorvane::test {
 namespace {
 
-using Result = CryptStatistics::Result;
+using Result = StatisticsReading::Result;
 
 // A crypt's bytes with every field given as it lands in the file.
 std::string CryptBytes(const std::string& magic, char method, const std::string& sizeField,
@@ -29,28 +29,25 @@ std::string SoundCrypt(char method, const std::string& name, const std::string& 
                     body);
 }
 
-CryptStatistics StatsOf(const TempDir& dir, const std::string& bytes) {
+StatisticsReading StatsOf(const TempDir& dir, const std::string& bytes) {
   WriteFileBytes(dir / "c.CRP", bytes);
   return ReadCryptStatistics(dir / "c.CRP");
 }
 
 TEST(CryptStatistics, TheSevenValuesAndTheFileClosedAfter) {
   TempDir dir;
-  // A name in Windows-1252 is shown converted; the bytes are kept as stored.
+  // A name in Windows-1252 keeps its bytes as stored.
   const std::string name = "/data/report \xe9.txt";
-  const CryptStatistics stats = StatsOf(dir, SoundCrypt(2, name, std::string(100, 'b')));
-  ASSERT_EQ(stats.result, Result::Ok);
-  EXPECT_EQ(stats.texts.cryptName, dir / "c.CRP");
-  EXPECT_EQ(stats.texts.cryptSize, std::to_string(38 + 100));
-  EXPECT_EQ(stats.texts.originalName, "/data/report \xc3\xa9.txt");
-  EXPECT_EQ(stats.originalNameBytes, name);
-  EXPECT_EQ(stats.texts.originalSize, "1234");
-  EXPECT_EQ(stats.texts.method, "Secure (Method 2)");
-  EXPECT_EQ(stats.texts.headerSize, "38");
-  EXPECT_EQ(stats.texts.version, "1.0, 32-Bit (Win95/NT)");
+  const StatisticsReading reading = StatsOf(dir, SoundCrypt(2, name, std::string(100, 'b')));
+  ASSERT_EQ(reading.result, Result::Ok);
+  const CryptStatistics& stats = reading.statistics;
+  EXPECT_EQ(stats.cryptName, dir / "c.CRP");
   EXPECT_EQ(stats.cryptSize, 138u);
+  EXPECT_EQ(stats.originalName, name);
   EXPECT_EQ(stats.originalSize, 1234u);
+  EXPECT_EQ(stats.method, 2);
   EXPECT_EQ(stats.headerSize, 38);
+  EXPECT_EQ(stats.version, 1);
 
   CFile again;
   EXPECT_TRUE(again.Open(dir / "c.CRP", CFile::modeReadWrite));
@@ -65,21 +62,23 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
                  {'\xff', "Corrupt Header"}};
   for (const auto& m : methods) {
     TempDir dir;
-    const CryptStatistics stats = StatsOf(dir, SoundCrypt(m.method, "a.txt", "xyz"));
-    ASSERT_EQ(stats.result, Result::Ok) << int{m.method};
-    EXPECT_EQ(stats.texts.method, m.label);
-    EXPECT_EQ(stats.texts.originalName, "a.txt");  // all else read normally
+    const StatisticsReading reading = StatsOf(dir, SoundCrypt(m.method, "a.txt", "xyz"));
+    ASSERT_EQ(reading.result, Result::Ok) << int{m.method};
+    EXPECT_EQ(MethodLabel(reading.statistics.method), m.label);
+    EXPECT_EQ(reading.statistics.originalName, "a.txt");  // all else read normally
   }
   // A Strong crypt keeps its name inside, where only the password reaches it.
-  TempDir dir;
-  const CryptStatistics strong = StatsOf(dir, SoundCrypt(5, "a.txt", "xyz"));
-  EXPECT_EQ(strong.texts.method, "Strong (Method 5)");
-  EXPECT_EQ(strong.texts.originalName, "(kept inside the crypt)");
+  TempDir strongDir;
+  const StatisticsReading strong = StatsOf(strongDir, SoundCrypt(5, "a.txt", "xyz"));
+  ASSERT_EQ(strong.result, Result::Ok);
+  EXPECT_EQ(MethodLabel(strong.statistics.method), "Strong (Method 5)");
+  EXPECT_EQ(OriginalNameLabel(strong.statistics), "(kept inside the crypt)");
   for (char version : {'1', '2', '9'}) {
     TempDir dir;
-    const CryptStatistics stats = StatsOf(dir, SoundCrypt(1, "a", "", version));
-    ASSERT_EQ(stats.result, Result::Ok) << version;
-    EXPECT_EQ(stats.texts.version, std::string(1, version) + ".0, 32-Bit (Win95/NT)");
+    const StatisticsReading reading = StatsOf(dir, SoundCrypt(1, "a", "", version));
+    ASSERT_EQ(reading.result, Result::Ok) << version;
+    EXPECT_EQ(VersionLabel(reading.statistics.version),
+              std::string(1, version) + ".0, 32-Bit (Win95/NT)");
   }
 }
 
@@ -143,12 +142,13 @@ TEST(CryptStatistics, DamagedSizeFieldsReadWithoutACrash) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const CryptStatistics stats = StatsOf(dir, c.bytes);
-    ASSERT_EQ(stats.result, Result::Ok) << c.what;
-    EXPECT_EQ(stats.texts.headerSize, c.headerSize) << c.what;
-    EXPECT_EQ(stats.texts.originalSize, c.originalSize) << c.what;
-    EXPECT_EQ(stats.originalNameBytes, c.name) << c.what;
-    EXPECT_EQ(stats.texts.cryptSize, std::to_string(c.bytes.size())) << c.what;
+    const StatisticsReading reading = StatsOf(dir, c.bytes);
+    ASSERT_EQ(reading.result, Result::Ok) << c.what;
+    const CryptStatistics& stats = reading.statistics;
+    EXPECT_EQ(std::to_string(stats.headerSize), c.headerSize) << c.what;
+    EXPECT_EQ(std::to_string(stats.originalSize), c.originalSize) << c.what;
+    EXPECT_EQ(stats.originalName, c.name) << c.what;
+    EXPECT_EQ(stats.cryptSize, c.bytes.size()) << c.what;
   }
 }
 

@@ -52,7 +52,7 @@ TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
     CFile::SetWriteFaultForTesting(3 * length);
 
     ScriptedDesktop desktop;
-    EXPECT_EQ(WipeFile(name, before, desktop), WipeResult::Wiped);
+    EXPECT_EQ(WipeFile(name, before, desktop, desktop), WipeResult::Wiped);
 
     EXPECT_EQ(desktop.Record(), kWipeRecord) << "length " << length;
     EXPECT_TRUE(Now(name).SameFile(before)) << "the file itself is overwritten, not replaced";
@@ -69,7 +69,7 @@ TEST_F(WipeFileTest, AShortWipeIsCaughtByTheByteCount) {
   WriteFileBytes(dir / "a", Pattern(16385));
   CFile::SetWriteFaultForTesting(3 * 16385 - 1);
   ScriptedDesktop desktop;
-  EXPECT_THROW(WipeFile(dir / "a", Now(dir / "a"), desktop), CFileException);
+  EXPECT_THROW(WipeFile(dir / "a", Now(dir / "a"), desktop, desktop), CFileException);
 }
 
 TEST_F(WipeFileTest, AnUnopenableFileGivesTheMessageAndNoMeter) {
@@ -84,7 +84,7 @@ TEST_F(WipeFileTest, AnUnopenableFileGivesTheMessageAndNoMeter) {
   for (const std::string& name :
        {dir / "readonly", dir / "locked", dir / "missing", dir / "folder"}) {
     ScriptedDesktop desktop;
-    EXPECT_EQ(WipeFile(name, FileIdentity{}, desktop), WipeResult::NotOpened) << name;
+    EXPECT_EQ(WipeFile(name, FileIdentity{}, desktop, desktop), WipeResult::NotOpened) << name;
     EXPECT_EQ(desktop.Record(), std::vector<std::string>{MessageLine(
                                     "Unable to open original file to wipe.", MessageIcon::Stop)})
         << name;
@@ -101,7 +101,7 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
   CFile::SetWriteFaultForTesting(50000, 5 /* EIO */);  // in the second pass
   ScriptedDesktop desktop;
   try {
-    WipeFile(name, Now(name), desktop);
+    WipeFile(name, Now(name), desktop, desktop);
     ADD_FAILURE() << "the write fault did not reach the caller";
   } catch (const CFileException& e) {
     EXPECT_EQ(e.cause(), CFileException::hardIO);
@@ -147,7 +147,7 @@ TEST_F(WipeFileTest, AnotherFileUnderTheNameIsNotWiped) {
     const std::string held = ReadFileBytes(name);
 
     ScriptedDesktop desktop;
-    EXPECT_EQ(WipeFile(name, encrypted, desktop), c.result);
+    EXPECT_EQ(WipeFile(name, encrypted, desktop, desktop), c.result);
 
     EXPECT_TRUE(desktop.Record().empty()) << "no meter, no message";
     EXPECT_EQ(ReadFileBytes(name), held);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "format/Windows1252.h"
+
 namespace quorvane::test {
 namespace {
 
@@ -65,6 +67,9 @@ ScriptedDesktop::~ScriptedDesktop() {
 
 void ScriptedDesktop::AnswerConfirm(bool ok) {
   m_answers.push_back({Kind::Confirm, ok, {}, {}, {}});
+}
+void ScriptedDesktop::AnswerReplace(bool yes) {
+  m_answers.push_back({Kind::Replace, yes, {}, {}, {}});
 }
 void ScriptedDesktop::AnswerEncryptNames(std::optional<FileNames> names) {
   m_answers.push_back({Kind::EncryptNames, names.has_value(), std::move(names), {}, {}});
@@ -139,6 +144,12 @@ bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {
   return answer && answer->ok;
 }
 
+bool ScriptedDesktop::ConfirmReplace(const std::string& existingName) {
+  m_record.push_back("question: " + existingName + " already exists.\nDo you want to replace it?");
+  auto answer = Take(Kind::Replace, "replace");
+  return answer && answer->ok;
+}
+
 std::optional<FileNames> ScriptedDesktop::AskEncryptNames(const std::string& lockedSource) {
   m_record.push_back(lockedSource.empty() ? "encrypt names"
                                           : "encrypt names locked=" + lockedSource);
@@ -185,10 +196,11 @@ bool ScriptedDesktop::EditOptions(AppOptions& options) {
   return true;
 }
 
-void ScriptedDesktop::ShowStatistics(const StatisticsTexts& t) {
-  m_record.push_back("statistics: " + t.cryptName + " | " + t.cryptSize + " | " + t.originalName +
-                     " | " + t.originalSize + " | " + t.method + " | " + t.headerSize + " | " +
-                     t.version);
+void ScriptedDesktop::ShowStatistics(const CryptStatistics& s) {
+  m_record.push_back("statistics: " + s.cryptName + " | " + std::to_string(s.cryptSize) + " | " +
+                     OriginalNameLabel(s) + " | " + std::to_string(s.originalSize) + " | " +
+                     MethodLabel(s.method) + " | " + std::to_string(s.headerSize) + " | " +
+                     VersionLabel(s.version));
 }
 
 std::unique_ptr<ProgressMeter> ScriptedDesktop::NewProgressMeter() {

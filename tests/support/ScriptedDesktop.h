@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "ops/Desktop.h"
 
 namespace quorvane::test {
 
@@ -20,11 +20,13 @@ namespace quorvane::test {
 // Record() lists what was shown, in order, one line each:
 //   "message stop: Cannot create encrypted file. Process aborted."   (stop|exclamation|information)
 //   "confirm: WARNING: A file encrypted ..."
+//   "question: /tmp/x/a.crp already exists.\nDo you want to replace it?"
 //   "encrypt names" / "encrypt names locked=/tmp/x/a.txt"
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
 //   "recorded place: <path>"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
+//     (the values as the statistics dialog shows them)
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
 //   "wipe meter" / "wipe bar 33" / "wipe label Pass 2" / "wipe closed"
 //   "file error: <text>"
@@ -37,6 +39,8 @@ class ScriptedDesktop : public Desktop {
 
   // Queued answers, consumed in order.
   void AnswerConfirm(bool ok);
+  // Yes (true) or No to the question before an output replaces a file.
+  void AnswerReplace(bool yes);
   void AnswerEncryptNames(std::optional<FileNames> names);
   void AnswerDecryptNames(std::optional<FileNames> names);
   void AnswerEncryptPassword(std::optional<std::string> password);
@@ -79,7 +83,8 @@ class ScriptedDesktop : public Desktop {
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
-  void ShowStatistics(const StatisticsTexts& texts) override;
+  bool ConfirmReplace(const std::string& existingName) override;
+  void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void RestoreMainWindow() override;
@@ -95,6 +100,7 @@ class ScriptedDesktop : public Desktop {
  private:
   enum class Kind {
     Confirm,
+    Replace,
     EncryptNames,
     DecryptNames,
     EncryptPassword,

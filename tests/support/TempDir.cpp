@@ -57,3 +57,17 @@ bool FileExists(const std::string& fileName) {
 }
 
 }  // namespace quorvane::test
+
+namespace quorvane::test {
+
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".quorvane-partial-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace quorvane::test

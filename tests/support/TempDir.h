@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quorvane::test {
 
@@ -26,5 +27,8 @@ class TempDir {
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
 std::string ReadFileBytes(const std::string& fileName);
 bool FileExists(const std::string& fileName);
+// The names in a folder (not below it) of the temporaries outputs are written to before they
+// are revealed; empty when none was left.
+std::vector<std::string> TemporariesIn(const std::string& folder);
 
 }  // namespace quorvane::test

@@ -1,0 +1,159 @@
+#include "platform/OutputFile.h"
+
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/HiddenList.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr char kTemporaryMark[] = ".quorvane-partial-";
+constexpr std::size_t kNameMax = 255;  // bytes in one path component
+
+// Six random letters and digits for a temporary's name.
+std::string RandomSuffix() {
+  static constexpr char kAlphabet[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[6] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy source: the exclusive create still refuses a name that is taken.
+    static unsigned counter = 0;
+    const auto seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+  }
+  std::string suffix;
+  for (const unsigned char byte : bytes) suffix += kAlphabet[byte % (sizeof kAlphabet - 1)];
+  return suffix;
+}
+
+// "<folder>/<name>.quorvane-partial-XXXXXX", the name cut so that the component stays within
+// the file system's limit.
+std::string TemporaryNameFor(const std::string& finalName) {
+  const PathParts parts = SplitPath(finalName);
+  const std::string tail = kTemporaryMark + RandomSuffix();
+  std::string name = parts.name.substr(0, kNameMax - tail.size());
+  const std::string folder = finalName.find('/') == std::string::npos ? "" : parts.folder;
+  if (folder.empty()) return name + tail;
+  return (folder == "/" ? "/" : folder + "/") + name + tail;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (m_bDone || m_strTemporary.empty()) return;
+  // The error that brought us here is the one the user is told about; a temporary that cannot
+  // be removed on top of it stays, recognisable by its name.
+  m_file.Abort();
+  unlink(m_strTemporary.c_str());
+}
+
+bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
+  m_strFinalName = finalName;
+  struct stat st;
+  if (lstat(finalName.c_str(), &st) != 0) {
+    m_bReplaces = false;
+    const int osError = errno;
+    if (osError == ENOENT) return true;  // a missing folder shows when the temporary is made
+    // A name the file system cannot hold (too long, a file as a folder) fails here, as its
+    // creation would, not at the rename.
+    if (error) *error = CFileException(CFileException::CauseFromErrno(osError), finalName, osError);
+    return false;
+  }
+  m_bReplaces = true;
+  if (S_ISLNK(st.st_mode)) {
+    // The rename replaces the link, but a link to the input names the input: refused as a
+    // create through it would be.
+    CFile behind;
+    CFileException cause(CFileException::none, finalName);
+    if (behind.Open(finalName, CFile::modeRead | CFile::shareExclusive, &cause) ||
+        cause.cause() != CFileException::sharingViolation) {
+      return true;
+    }
+    if (error) *error = cause;
+    return false;
+  }
+  // Opening for writing, without truncating, makes the checks a create in place would make.
+  if (!m_existing.Open(finalName, CFile::modeWrite | CFile::modeNoFollow | CFile::shareExclusive,
+                       error)) {
+    return false;
+  }
+  if (IsListedHidden(finalName)) {
+    m_existing.Abort();
+    if (error) *error = CFileException(CFileException::accessDenied, finalName, EACCES);
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Begin(CFileException* error) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string temporary = TemporaryNameFor(m_strFinalName);
+    CFileException cause(CFileException::none, temporary);
+    if (m_file.Open(temporary, CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
+                    &cause)) {
+      m_strTemporary = temporary;
+      m_file.SetFilePath(m_strFinalName);
+      return true;
+    }
+    if (cause.osError() != EEXIST) {
+      if (error) *error = CFileException(cause.cause(), m_strFinalName, cause.osError());
+      return false;
+    }
+  }
+  if (error) *error = CFileException(CFileException::accessDenied, m_strFinalName, EEXIST);
+  return false;
+}
+
+bool OutputFile::Reveal(unsigned permissions, bool replace) {
+  m_file.Flush();
+  m_file.SetPermissions(UnderUmask(permissions));
+  if (m_bReplaces || replace) {
+    CFile::Rename(m_strTemporary, m_strFinalName, m_strFinalName);
+  } else if (!CFile::RenameNoReplace(m_strTemporary, m_strFinalName, m_strFinalName)) {
+    return false;
+  }
+  m_bDone = true;
+  m_file.Close();
+  m_existing.Abort();  // it was replaced; nothing was written to it
+  CFile::SyncDirectoryOf(m_strFinalName);
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (m_bDone || m_strTemporary.empty()) return;
+  m_bDone = true;
+  m_file.Abort();
+  m_existing.Abort();
+  CFile::Remove(m_strTemporary);
+}
+
+unsigned OutputFile::UnderUmask(unsigned permissions) {
+  unsigned mask = 0;
+  bool known = false;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      mask = static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
+      known = true;
+      break;
+    }
+  }
+  if (!known) {
+    const mode_t old = umask(077);
+    umask(old);
+    mask = static_cast<unsigned>(old);
+  }
+  return permissions & 0777 & ~mask;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,3 @@
+#include "methods/Routine.h"
+#include "platform/File.h"
+#include "services/Wipe.h"

@@ -1,0 +1,2 @@
+#include "methods/Routine.h"
+#include "platform/File.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+#include "ops/Desktop.h"
+#include "platform/Other.h"
