@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/IconArt.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -22,6 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   AddLabel(this, units, "static1", VersionLine(), 40, 10, 170, 8);
 
   QPushButton* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 218, 7, 50, 14);
+  AddHelpKey(this, QString());
   ok->setDefault(true);
   ok->setFocus();
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -11,20 +11,25 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/CQuorvaneView.h"
 #include "app/CommandIds.h"
 #include "app/CommandPrompts.h"
 #include "app/DroppedFiles.h"
-#include "app/HelpWindow.h"
 #include "app/IconArt.h"
 #include "app/LockKeys.h"
+#include "dialogs/HelpWindow.h"
 
 namespace quorvane {
 namespace {
 
 constexpr const char* kIndicatorTexts[] = {"CAP", "NUM", "SCRL"};
 constexpr int kIndicatorPollMs = 250;
+// Room the status bar takes beside its texts: its margins, the spacing between the panes and
+// the size grip.
+constexpr int kPaneSpacing = 8;
+constexpr int kStatusBarSlack = 48;
 
 }  // namespace
 
@@ -37,9 +42,9 @@ CMainFrame::CMainFrame(CommandHandler onCommand, DropHandler onDropFile, QWidget
   setCentralWidget(m_view);
   CreateToolBar();
   CreateStatusBar();
-  CreateMenus();
   CreateHelpActions();
-  resize(480, 320);
+  CreateMenus();
+  resize(std::max(480, minimumWidth()), 320);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -86,6 +91,18 @@ void CMainFrame::CreateStatusBar() {
     bar->addPermanentWidget(pane);
     m_indicators[i] = pane;
   }
+  // Qt cuts a prompt at the first pane: the window is never narrower than the longest prompt
+  // beside the panes.
+  int longest = 0;
+  for (const int id :
+       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileOptions, cmd::AppAbout,
+        cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
+    const QString prompt = QString::fromStdString(StatusPrompt(id));
+    longest = std::max(longest, bar->fontMetrics().horizontalAdvance(prompt));
+  }
+  int panes = 0;
+  for (const QLabel* pane : m_indicators) panes += pane->sizeHint().width() + kPaneSpacing;
+  setMinimumWidth(longest + panes + kStatusBarSlack);
   m_indicatorTimer = new QTimer(this);
   connect(m_indicatorTimer, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
   m_indicatorTimer->start(kIndicatorPollMs);
@@ -130,6 +147,10 @@ void CMainFrame::CreateMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName("menuHelp");
+  // The guide's item carries F1, the key that also reaches it from every dialog.
+  QAction* guide = ActionFor(cmd::Help);
+  guide->setText(QStringLiteral("Quorvane Help"));
+  help->addAction(guide);
   help->addAction(route(MakeAction(cmd::AppAbout, QStringLiteral("&About Quorvane..."))));
 
   m_toolBar->addActions({encrypt, decrypt});
@@ -140,7 +161,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateHelpActions() {
-  // Reached by the keyboard only, as no menu item carries them.
+  // F1 also has its item in the Help menu; Shift+F1 is reached by the keyboard only.
   struct HelpKey {
     int id;
     QKeySequence key;
@@ -152,20 +173,18 @@ void CMainFrame::CreateHelpActions() {
     action->setObjectName(QStringLiteral("command%1").arg(entry.id));
     action->setShortcut(entry.key);
     action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setStatusTip(QString::fromStdString(StatusPrompt(entry.id)));
     connect(action, &QAction::triggered, this, &CMainFrame::OnHelp);
     addAction(action);
   }
 }
 
 QWidget* CMainFrame::HelpWindowIfOpen() const {
-  return m_helpWindow.data();
+  return findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void CMainFrame::OnHelp() {
-  if (!m_helpWindow) m_helpWindow = new HelpWindow(this);
-  m_helpWindow->show();
-  m_helpWindow->raise();
-  m_helpWindow->activateWindow();
+  ShowHelp(this, QString());
 }
 
 void CMainFrame::UpdateIndicators() {

@@ -15,7 +15,6 @@ class QToolBar;
 namespace quorvane {
 
 class CQuorvaneView;
-class HelpWindow;
 
 // The main window: menu, toolbar, status bar with the lock-key indicators, the empty client
 // area, and the drop target. Commands of the application go to the owner's command handler;
@@ -72,7 +71,6 @@ class CMainFrame : public QMainWindow {
   QToolBar* m_toolBar = nullptr;
   QLabel* m_indicators[3] = {};
   QTimer* m_indicatorTimer = nullptr;
-  QPointer<HelpWindow> m_helpWindow;
   std::function<bool()> m_isBusy;
   bool m_closeAsked = false;
 };

@@ -1,7 +1,12 @@
 #include "app/CQuorvaneApp.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/CAboutDlg.h"
@@ -30,7 +35,17 @@ bool RemoveProfile(const std::string& path) {
   return removed;
 }
 
+constexpr int kShownPollMilliseconds = 10;
+constexpr int kShownWaitMilliseconds = 3000;
+
 }  // namespace
+
+void SetUpApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+  // No display name: Qt would add it to every window title, after the program's own captions.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+}
 
 CQuorvaneApp::CQuorvaneApp(Setup setup)
     : m_setup(std::move(setup)), m_profile(m_setup.profilePath) {}
@@ -73,8 +88,29 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
   m_mainFrame->SetBusyCheck([this] { return m_running > 0; });
   m_mainFrame->show();
 
-  QTimer::singleShot(0, this, &CQuorvaneApp::FinishStartup);
+  WhenMainWindowShown();
   return true;
+}
+
+void CQuorvaneApp::WhenMainWindowShown() {
+  // The window system places and shows the window some time after show(); a dialog of a named
+  // file that came before would be placed over a window that is not there yet (at the screen's
+  // corner). So the rest of start-up waits for the window to be shown, a bounded time.
+  auto* poll = new QTimer(this);
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  connect(poll, &QTimer::timeout, this, [this, poll, waited] {
+    const QWindow* window = m_mainFrame ? m_mainFrame->windowHandle() : nullptr;
+    if (window && !window->isExposed() && waited->elapsed() < kShownWaitMilliseconds) {
+      poll->start(kShownPollMilliseconds);
+      return;
+    }
+    poll->stop();
+    poll->deleteLater();
+    FinishStartup();
+  });
+  poll->setSingleShot(true);
+  poll->start(0);
 }
 
 void CQuorvaneApp::FinishStartup() {

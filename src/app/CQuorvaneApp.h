@@ -17,6 +17,10 @@ namespace quorvane {
 class CMainFrame;
 class Desktop;
 
+// The program's name, version and desktop entry, as the window program and its tests set them
+// on the application object once it exists.
+void SetUpApplication();
+
 // The application object: owns the options, the pending file name, the profile and the main
 // window, starts the program and routes every command to its operation.
 class CQuorvaneApp : public QObject {
@@ -57,6 +61,7 @@ class CQuorvaneApp : public QObject {
   CMainFrame* MainFrame() const { return m_mainFrame.get(); }
 
  private:
+  void WhenMainWindowShown();
   void FinishStartup();
   void Run(Command command);
   void RegisterTheCryptType();

@@ -16,6 +16,8 @@ const char* CommandPrompt(int commandId) {
       return "Select Encryption and Decryption Options\nOptions";
     case cmd::AppAbout:
       return "Display program information, version number and copyright\nAbout";
+    case cmd::Help:
+      return "Open the Quorvane user guide\nHelp";
     case cmd::AppExit:
       return "Quit the application.\nExit";
     case cmd::ViewToolbar:

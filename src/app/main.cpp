@@ -53,10 +53,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("quorvane"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0"));
-  QApplication::setDesktopFileName(QStringLiteral("quorvane"));
+  quorvane::SetUpApplication();
 
   // QApplication has taken its own options out of argv; the rest are ours, as bytes.
   std::vector<std::string> parameters(argv + 1, argv + argc);

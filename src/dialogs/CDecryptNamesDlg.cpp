@@ -13,6 +13,7 @@ const NamesTemplate kDecryptNames = {
     "Select Name To Use For Decrypted File",
     "edit1013",
     "edit1014",
+    "decrypt-names",
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialogs/FieldExchange.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
 
@@ -24,6 +25,7 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   m_passwordEdit->setEchoMode(QLineEdit::Password);
   PutText(m_passwordEdit, QString(), kPasswordLimit);
   // OK stays the default, so Return in the field presses it; typing lands in the field.
+  AddHelpKey(this, QStringLiteral("decrypt-password"));
   ok->setDefault(true);
   m_passwordEdit->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CDecryptPasswordDlg::accept);

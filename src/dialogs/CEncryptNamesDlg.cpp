@@ -13,6 +13,7 @@ const NamesTemplate kEncryptNames = {
     "Select Name To Use For Encrypted File",
     "edit1009",
     "edit1010",
+    "encrypt-names",
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialogs/FieldExchange.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
@@ -32,6 +33,7 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
     PutText(edit, QString(), kPasswordLimit);
   }
   // OK stays the default, so Return in either field presses it; typing lands in the password.
+  AddHelpKey(this, QStringLiteral("encrypt-password"));
   ok->setDefault(true);
   m_passwordEdit->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CEncryptPasswordDlg::accept);

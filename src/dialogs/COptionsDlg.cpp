@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dialogs/FieldExchange.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/SimpleComboBox.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
@@ -80,6 +81,7 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   Q_ASSERT(flags == std::size(m_flags));
   EncryptionMethod.clear();
 
+  AddHelpKey(this, QStringLiteral("options"));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &COptionsDlg::accept);

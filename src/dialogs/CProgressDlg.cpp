@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
@@ -32,9 +33,11 @@ CProgressDlg::CProgressDlg(QWidget* mainWindow)
       AddLabel(this, units, "static1020", QStringLiteral("Using *Crypt* Method"), 10, 55, 235, 8);
   m_method->setAlignment(Qt::AlignCenter);
   m_method->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  FitHeightToFont(m_method);
   for (QLabel* label : {m_caption, m_source, m_target, m_method})
     label->setMaximumSize(label->size());  // long paths are clipped, never widen the meter
 
+  AddHelpKey(this, QStringLiteral("progress"));
   m_cancel->setDefault(true);
   m_cancel->setFocus(Qt::OtherFocusReason);
   connect(m_cancel, &QPushButton::clicked, this, &CProgressDlg::reject);

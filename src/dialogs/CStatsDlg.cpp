@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
 #include "format/Windows1252.h"
@@ -50,6 +51,7 @@ CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
     m_values[row] = AddSunkenLabel(this, units, kRows[row].valueName, 90, y, 90, 8);
     m_values[row]->setText(QString::fromLatin1(kRows[row].placeholder));
   }
+  AddHelpKey(this, QStringLiteral("statistics"));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CStatsDlg::accept);
@@ -81,6 +83,8 @@ void CStatsDlg::OnInitDialog() {
                                  &m_strVersion};
   m_values[0]->setText(NameText(m_strCryptName));
   for (int row = 1; row < 7; ++row) m_values[row]->setText(DisplayText(*texts[row]));
+  // A value clipped by its field is read whole in its tooltip.
+  for (QLabel* value : m_values) value->setToolTip(value->text());
 }
 
 }  // namespace quorvane

@@ -14,13 +14,13 @@ QPoint MeterPosition(QSize mainWindow, QSize meter) {
 }
 
 void PlaceMeter(QWidget* meter, const QWidget* mainWindow) {
-  QSize main;
+  QRect main;
   if (mainWindow) {
-    main = mainWindow->frameGeometry().size();
+    main = mainWindow->window()->frameGeometry();
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    main = screen->geometry().size();
+    main = screen->geometry();
   }
-  meter->move(MeterPosition(main, meter->frameGeometry().size()));
+  meter->move(main.topLeft() + MeterPosition(main.size(), meter->frameGeometry().size()));
   meter->raise();
 }
 

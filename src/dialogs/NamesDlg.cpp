@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "dialogs/FieldExchange.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
 
@@ -26,6 +27,7 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
   m_targetBrowse =
       AddButton(this, units, "button1012", QStringLiteral("Browse..."), 195, 55, 50, 14);
   SetTabOrder({ok, cancel, m_sourceEdit, m_targetEdit, m_sourceBrowse, m_targetBrowse});
+  AddHelpKey(this, QString::fromLatin1(names.helpSection));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
 

@@ -20,6 +20,7 @@ struct NamesTemplate {
   const char* targetBrowseTitle;
   const char* sourceEdit;  // object names of the two fields
   const char* targetEdit;
+  const char* helpSection;  // the guide's section that F1 opens
 };
 
 // The shape both file-name dialogs share: two fields of at most 255 characters, each with a

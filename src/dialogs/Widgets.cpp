@@ -113,10 +113,19 @@ QLabel* AddSunkenLabel(QWidget* dialog, const DialogUnits& units, const char* ob
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label->setLineWidth(1);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  FitHeightToFont(label);
+  // The value can be selected and copied, with the mouse or the keyboard.
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  label->setFocusPolicy(Qt::StrongFocus);  // Tab reaches it, for keyboard copying
   // The text is clipped by the control, never widens it.
   label->setMinimumSize(label->size());
   label->setMaximumSize(label->size());
   return label;
+}
+
+void FitHeightToFont(QFrame* control) {
+  const int needed = control->fontMetrics().height() + 2 * control->frameWidth();
+  if (control->height() < needed) control->resize(control->width(), needed);
 }
 
 QLineEdit* AddEdit(QWidget* dialog, const DialogUnits& units, const char* objectName, int x, int y,

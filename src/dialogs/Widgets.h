@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QFont;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,9 +53,12 @@ QLabel* AddLabel(QWidget* dialog, const DialogUnits& units, const char* objectNa
 // A label whose text wraps inside its place.
 QLabel* AddWrappedLabel(QWidget* dialog, const DialogUnits& units, const char* objectName,
                         const QString& text, int x, int y, int width, int height);
-// A sunken static text that clips what does not fit.
+// A sunken static text that clips what does not fit; its text can be selected and copied.
 QLabel* AddSunkenLabel(QWidget* dialog, const DialogUnits& units, const char* objectName, int x,
                        int y, int width, int height);
+// Makes a framed text tall enough for its font's full height, descenders included, inside its
+// frame (the template's 8 units are the bare character height).
+void FitHeightToFont(QFrame* control);
 QLineEdit* AddEdit(QWidget* dialog, const DialogUnits& units, const char* objectName, int x, int y,
                    int width, int height);
 

@@ -21,7 +21,7 @@ class QtEnvironment : public ::testing::Environment {
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
     m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    SetUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
   }
   void TearDown() override { m_app.reset(); }
@@ -101,6 +101,21 @@ CQuorvaneApp& AppTest::Start(const std::vector<std::string>& parameters, Desktop
     clock.start();
     while (!m_app->StartupFinished() && clock.elapsed() < 10000) ProcessEvents();
     EXPECT_TRUE(m_app->StartupFinished());
+  }
+  return *m_app;
+}
+
+CQuorvaneApp& AppTest::StartWithDialogs(const std::vector<std::string>& parameters) {
+  CQuorvaneApp::Setup setup;
+  setup.desktop = nullptr;
+  setup.profilePath = m_profilePath;
+  setup.desktopPaths = m_paths;
+  setup.updateDesktopDatabases = nullptr;
+  m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
+  if (m_app->InitInstance(parameters)) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_app->StartupFinished() && clock.elapsed() < 10000) ProcessEvents();
   }
   return *m_app;
 }

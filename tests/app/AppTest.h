@@ -51,6 +51,8 @@ class AppTest : public ::testing::Test {
   // Constructs the application over the given desktop (the scripted one unless told
   // otherwise), runs start-up with the parameters and lets the start-up finish.
   CQuorvaneApp& Start(const std::vector<std::string>& parameters, Desktop* desktop = nullptr);
+  // The same with the program's real dialogs and message boxes over its main window.
+  CQuorvaneApp& StartWithDialogs(const std::vector<std::string>& parameters);
   // A file in the temporary folder with the given bytes; returns its path.
   std::string MakeFile(const std::string& name, const std::string& bytes);
   void WriteProfile(const std::string& text);

@@ -7,8 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -55,10 +58,15 @@ TEST_F(MainFrameTest, MenusHoldTheItemsAndIdsInOrder) {
                           "&Statistics... (32773)", "&Options... (32774)", "-", "E&xit (57665)"));
   EXPECT_THAT(Items(menus[1]->menu()->actions()),
               ElementsAre("&Toolbar (59392)", "&Status Bar (59393)"));
-  EXPECT_THAT(Items(menus[2]->menu()->actions()), ElementsAre("&About Quorvane... (57664)"));
-  // No accelerators: the keyboard reaches the commands through the mnemonics only.
+  EXPECT_THAT(Items(menus[2]->menu()->actions()),
+              ElementsAre("Quorvane Help (57670)", "&About Quorvane... (57664)"));
+  // The guide's item shows F1; the other commands are reached through the mnemonics only.
   for (QAction* menu : menus) {
-    for (QAction* item : menu->menu()->actions()) EXPECT_TRUE(item->shortcut().isEmpty());
+    for (QAction* item : menu->menu()->actions()) {
+      const bool guide = item->property(kCommandIdProperty).toInt() == cmd::Help;
+      EXPECT_EQ(item->shortcut(), guide ? QKeySequence(Qt::Key_F1) : QKeySequence())
+          << item->text().toStdString();
+    }
   }
 }
 
@@ -146,18 +154,37 @@ TEST_F(MainFrameTest, ExitClosesTheWindow) {
   EXPECT_FALSE(Frame().isVisible());
 }
 
-TEST_F(MainFrameTest, F1ShowsTheGuide) {
+TEST_F(MainFrameTest, F1ShowsTheGuideBesideTheWindowAndEscOrCtrlWCloseIt) {
   QAction* help = Frame().ActionFor(cmd::Help);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
-  help->trigger();
-  auto* guide = qobject_cast<QTextBrowser*>(Frame().HelpWindowIfOpen());
-  ASSERT_NE(guide, nullptr);
-  EXPECT_TRUE(guide->isVisible());
-  const QString text = guide->toPlainText();
-  for (const char* part : {"keyless transforms", "Wipe and Delete Original File", "Trashed",
-                           "Options", "cannot promise"}) {
-    EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+  // Room for the guide on the right of the window.
+  Frame().setGeometry(0, 0, Frame().minimumWidth(), 200);
+  Frame().move(0, 0);
+  for (const QKeySequence& closing :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    SCOPED_TRACE(closing.toString().toStdString());
+    help->trigger();
+    QPointer<QTextBrowser> guide = qobject_cast<QTextBrowser*>(Frame().HelpWindowIfOpen());
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    const QRect screen = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(guide->frameGeometry())) << "the guide is off the screen";
+    // Where the screen has room for a readable guide beside the window, it does not cover it.
+    if (screen.right() - Frame().frameGeometry().right() >= 8 + 360) {
+      EXPECT_FALSE(guide->frameGeometry().intersects(Frame().frameGeometry()))
+          << "the guide covers the window";
+    }
+    EXPECT_EQ(guide->frameGeometry().top(), Frame().frameGeometry().top());
+    const QString text = guide->toPlainText();
+    for (const char* part : {"keyless transforms", "Wipe and Delete Original File", "Trashed",
+                             "Options", "cannot promise"}) {
+      EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(guide));
+    QTest::keySequence(guide, closing);
+    ProcessEvents();
+    EXPECT_TRUE(guide.isNull() || !guide->isVisible()) << "the key did not close the guide";
   }
 }
 
@@ -187,6 +214,20 @@ TEST_F(MainFrameTest, Screenshot) {
   ASSERT_FALSE(shot.isNull());
   QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
   EXPECT_TRUE(shot.save(QUORVANE_BINARY_DIR "/screenshots/main-window-offscreen.png"));
+}
+
+// At its narrowest the window still shows every prompt whole, left of the "CAP" pane, where
+// Qt cuts the status bar's message.
+TEST_F(MainFrameTest, EveryPromptFitsBesideThePanes) {
+  Frame().resize(Frame().minimumWidth(), 320);
+  ProcessEvents();
+  QStatusBar* bar = Frame().statusBar();
+  const int room = Frame().Indicator(0)->x() - 2 - 6;
+  for (QAction* action : Frame().findChildren<QAction*>()) {
+    const QString prompt = action->statusTip();
+    if (prompt.isEmpty()) continue;
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(prompt), room) << prompt.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Start-up, drops and -Unregister through the program's own dialogs and message boxes.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -14,22 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class RealDialogsTest : public AppTest {
- protected:
-  CQuorvaneApp& StartWithDialogs(const std::vector<std::string>& parameters) {
-    // No desktop given: the app makes the real one over its main window.
-    CQuorvaneApp::Setup setup;
-    setup.desktop = nullptr;
-    setup.profilePath = m_profilePath;
-    setup.desktopPaths = m_paths;
-    setup.updateDesktopDatabases = nullptr;
-    m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
-    if (m_app->InitInstance(parameters)) {
-      for (int i = 0; i < 100 && !m_app->StartupFinished(); ++i) ProcessEvents();
-    }
-    return *m_app;
-  }
-};
+using RealDialogsTest = AppTest;
 
 TEST_F(RealDialogsTest, MessageBoxesCarryTheApplicationTitle) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <filesystem>
 
+#include <QTest>
+
 #include "AppTest.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
@@ -50,7 +52,7 @@ TEST_F(StartupTest, DropsAreRefusedUntilStartupHasEnded) {
   ASSERT_TRUE(app.InitInstance({}));
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_FALSE(app.MainFrame()->acceptDrops());
-  ProcessEvents();
+  for (int i = 0; i < 500 && !app.StartupFinished(); ++i) QTest::qWait(10);
   EXPECT_TRUE(app.MainFrame()->acceptDrops());
 }
 

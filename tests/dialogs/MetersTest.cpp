@@ -35,7 +35,7 @@ TEST(MeterPosition, IsHalfTheMainWindowLessHalfTheMeterTruncatedTowardZero) {
   for (const Case& c : cases) EXPECT_EQ(MeterPosition(c.main, c.meter), c.expected);
 }
 
-TEST_F(Meters, BothMetersArePlacedFromTheScreensOriginNotTheMainWindows) {
+TEST_F(Meters, BothMetersArePlacedByTheRuleFromTheMainWindowsFrame) {
   QWidget main;
   main.resize(800, 600);
   std::vector<QPoint> progressPlaces, wipePlaces;
@@ -43,22 +43,23 @@ TEST_F(Meters, BothMetersArePlacedFromTheScreensOriginNotTheMainWindows) {
     SCOPED_TRACE(origin.x());
     main.move(origin);
     main.show();
+    const QRect frame = main.frameGeometry();
     CProgressDlg progress(&main);
     progress.Begin("Encrypting File:", "/a", "/b", "Using Quick Encryption Method");
     EXPECT_EQ(progress.frameGeometry().topLeft(),
-              MeterPosition(main.frameGeometry().size(), progress.frameGeometry().size()));
+              frame.topLeft() + MeterPosition(frame.size(), progress.frameGeometry().size()));
     progressPlaces.push_back(progress.frameGeometry().topLeft());
     progress.DestroyWindow();
     CWipeDlg wipe(&main);
     wipe.Begin();
     EXPECT_EQ(wipe.frameGeometry().topLeft(),
-              MeterPosition(main.frameGeometry().size(), wipe.frameGeometry().size()));
+              frame.topLeft() + MeterPosition(frame.size(), wipe.frameGeometry().size()));
     wipePlaces.push_back(wipe.frameGeometry().topLeft());
     wipe.Close();
   }
-  // Moving the main window does not move the meters.
-  EXPECT_EQ(progressPlaces[0], progressPlaces[1]);
-  EXPECT_EQ(wipePlaces[0], wipePlaces[1]);
+  // The meters follow the main window.
+  EXPECT_EQ(progressPlaces[1] - progressPlaces[0], QPoint(100, 100));
+  EXPECT_EQ(wipePlaces[1] - wipePlaces[0], QPoint(100, 100));
 }
 
 TEST_F(Meters, ProgressMeterShowsItsFourTextsAndTheBar) {
@@ -200,6 +201,16 @@ TEST_F(Meters, WipeMeterHasNoButtonShowsItsPassAndCannotBeInterrupted) {
   EXPECT_TRUE(meter.isVisible());
   meter.Close();
   EXPECT_FALSE(meter.isVisible());
+}
+
+TEST_F(Meters, TheMethodLineFitsItsFontWithDescenders) {
+  CProgressDlg meter;
+  meter.Begin("Encrypting File:", "/a/big", "/a/big.crp", "Using Quick Encryption Method");
+  auto* method = Child<QLabel>(&meter, "static1020");
+  EXPECT_GE(method->contentsRect().height(), method->fontMetrics().height());
+  EXPECT_LE(method->geometry().bottom(), Child<QWidget>(&meter, "progress1019")->y())
+      << "the method line runs into the bar";
+  meter.DestroyWindow();
 }
 
 }  // namespace

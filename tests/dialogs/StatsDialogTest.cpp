@@ -1,5 +1,8 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "GuiTest.h"
 #include "dialogs/CStatsDlg.h"
@@ -50,6 +53,32 @@ TEST_F(StatsDialog, ShowsTheSevenValuesClippedByTheirControls) {
   });
   script.Start();
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// A value too long for its field is read whole in its tooltip and can be selected and copied;
+// every field is tall enough for the letters that reach below the line.
+TEST_F(StatsDialog, ValuesFitTheirFieldsInHeightAndCanBeCopiedWhole) {
+  const std::string longName = "/home/ada/" + std::string(200, 'g') + "/report.crp";
+  CStatsDlg dialog;
+  dialog.m_strCryptName = longName;
+  dialog.m_strMethod = "Maximum (Method 3)";
+  dialog.show();
+  for (const char* name : {"static1025", "static1026", "static1027", "static1028", "static1029",
+                           "static1030", "static1031"}) {
+    auto* value = Child<QLabel>(&dialog, name);
+    EXPECT_GE(value->contentsRect().height(), value->fontMetrics().height())
+        << name << ": descenders are cut";
+    EXPECT_EQ(value->toolTip(), value->text()) << name;
+  }
+  auto* crypt = Child<QLabel>(&dialog, "static1025");
+  EXPECT_EQ(crypt->toolTip().toStdString(), longName);
+  crypt->setFocus();
+  EXPECT_EQ(crypt->focusPolicy(), Qt::StrongFocus) << "the keyboard cannot reach the value";
+  QTest::keySequence(crypt, QKeySequence::SelectAll);
+  EXPECT_EQ(crypt->selectedText().toStdString(), longName);
+  QTest::keySequence(crypt, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), longName);
+  dialog.hide();
 }
 
 }  // namespace
