@@ -5,11 +5,11 @@
 #include "format/CryptHeader.h"
 #include "ops/Commands.h"
 #include "ops/CryptBodyCheck.h"
+#include "ops/Desktop.h"
 #include "ops/OpenedCrypt.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {

@@ -9,11 +9,11 @@
 #include "format/CryptHeader.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
+#include "ops/Desktop.h"
 #include "ops/OpenedCrypt.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {
