@@ -72,22 +72,22 @@ class ConsoleDesktop : public Desktop {
   bool DrawMeters() const;
 
   ConsoleSettings m_settings;
-  std::string m_strCurrentFile;
-  std::string m_strShownName;
-  bool m_bAnnounce = false;
-  bool m_bAnnounced = false;
+  std::string m_currentFile;
+  std::string m_shownName;
+  bool m_announce = false;
+  bool m_announced = false;
   std::vector<CryptStatistics> m_statistics;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;
-  bool m_bTerminalTried = false;
+  bool m_terminalTried = false;
 
   // The password from the file or descriptor, kept for every file of the run masked with a
   // random pad, so its bytes stand nowhere in memory while the files are copied and wiped.
-  SecretBuffer m_strInputPassword{kMaxSecretLine};
+  SecretBuffer m_inputPassword{kMaxSecretLine};
   SecretBuffer m_inputPad{kMaxSecretLine};
-  bool m_bInputRead = false;
-  bool m_bInputFailed = false;
+  bool m_inputRead = false;
+  bool m_inputFailed = false;
 };
 
 }  // namespace quorvane
