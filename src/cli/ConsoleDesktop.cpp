@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kEncryptPasswordLabel = "Enter the password to use to encrypt the file:";
 constexpr const char* kConfirmPasswordLabel = "Type the password again to confirm:";
 constexpr const char* kDecryptPasswordLabel = "Enter the password required to decrypt the file:";
-constexpr const char* kMustTypePassword = "You Must Type A Password.";
-constexpr const char* kPasswordsDiffer = "Passwords Do Not Match.";
 char RandomByte() {
   char byte = 0;
   while (getrandom(&byte, 1, 0) != 1 && errno == EINTR) {
@@ -51,14 +49,14 @@ ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(
 ConsoleDesktop::~ConsoleDesktop() = default;
 
 void ConsoleDesktop::SetCurrentFile(std::string fileName, std::string shownName, bool announce) {
-  m_strCurrentFile = std::move(fileName);
-  m_strShownName = std::move(shownName);
-  m_bAnnounce = announce;
-  m_bAnnounced = false;
+  m_currentFile = std::move(fileName);
+  m_shownName = std::move(shownName);
+  m_announce = announce;
+  m_announced = false;
 }
 
 void ConsoleDesktop::Report(const std::string& text) const {
-  WriteErrorLine(FileMessage(m_strShownName, text));
+  WriteErrorLine(FileMessage(m_shownName, text));
 }
 
 void ConsoleDesktop::Message(const std::string& text, MessageIcon icon) {
@@ -106,8 +104,8 @@ std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword() {
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
-  if (password->empty()) {
-    Message(kMustTypePassword, MessageIcon::Exclamation);
+  if (auto empty = PasswordPairRefusal(password->view(), password->view())) {
+    Message(*empty, MessageIcon::Exclamation);
     return std::nullopt;
   }
   return password;
@@ -127,8 +125,8 @@ std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
 }
 
 std::optional<std::string> ConsoleDesktop::AskStatisticsFile() {
-  if (m_strCurrentFile.empty()) return std::nullopt;
-  return m_strCurrentFile;
+  if (m_currentFile.empty()) return std::nullopt;
+  return m_currentFile;
 }
 
 RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
@@ -169,25 +167,25 @@ std::unique_ptr<WipeMeter> ConsoleDesktop::NewWipeMeter() {
 }
 
 void ConsoleDesktop::ReportFileError(const CFileException& error) {
-  Report(error.text());
+  Report(error.GetErrorText());
 }
 
 Terminal* ConsoleDesktop::OpenTerminal() {
-  if (!m_bTerminalTried) {
-    m_bTerminalTried = true;
+  if (!m_terminalTried) {
+    m_terminalTried = true;
     m_terminal = Terminal::Open();
   }
   return m_terminal.get();
 }
 
 void ConsoleDesktop::AnnounceFile(Terminal& terminal) {
-  if (!m_bAnnounce || m_bAnnounced) return;
-  m_bAnnounced = true;
-  terminal.Write(OneLine(m_strCurrentFile) + "\n");
+  if (!m_announce || m_announced) return;
+  m_announced = true;
+  terminal.Write(OneLine(m_currentFile) + "\n");
 }
 
 std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
-  if (!m_bInputRead && !m_bInputFailed) {
+  if (!m_inputRead && !m_inputFailed) {
     const PasswordInput& input = m_settings.password;
     int fd = input.descriptor;
     std::string from = "descriptor " + std::to_string(input.descriptor);
@@ -211,21 +209,21 @@ std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
              std::to_string(kMaxSecretLine) + " bytes");
     }
     if (line.status != SecretLine::Status::Ok) {
-      m_bInputFailed = true;
+      m_inputFailed = true;
       return std::nullopt;
     }
     m_inputPad.resize(0);
-    m_strInputPassword.clear();
+    m_inputPassword.clear();
     for (std::size_t i = 0; i < line.text.size(); ++i) m_inputPad.push_back(RandomByte());
     for (std::size_t i = 0; i < line.text.size(); ++i) {
-      m_strInputPassword.push_back(static_cast<char>(line.text.data()[i] ^ m_inputPad.data()[i]));
+      m_inputPassword.push_back(static_cast<char>(line.text.data()[i] ^ m_inputPad.data()[i]));
     }
-    m_bInputRead = true;
+    m_inputRead = true;
   }
-  if (m_bInputFailed) return std::nullopt;
-  SecretBuffer password(m_strInputPassword.size());
-  for (std::size_t i = 0; i < m_strInputPassword.size(); ++i) {
-    password.push_back(static_cast<char>(m_strInputPassword.data()[i] ^ m_inputPad.data()[i]));
+  if (m_inputFailed) return std::nullopt;
+  SecretBuffer password(m_inputPassword.size());
+  for (std::size_t i = 0; i < m_inputPassword.size(); ++i) {
+    password.push_back(static_cast<char>(m_inputPassword.data()[i] ^ m_inputPad.data()[i]));
   }
   return password;
 }
@@ -252,12 +250,9 @@ std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal() {
     if (!confirm) return std::nullopt;
     std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
     if (!refusal) refusal = TypedPasswordRefusal(confirm->view());
+    if (!refusal) refusal = PasswordPairRefusal(password->view(), confirm->view());
     if (refusal) {
       terminal->Write(*refusal + "\n");
-    } else if (password->empty() || confirm->empty()) {
-      terminal->Write(std::string(kMustTypePassword) + "\n");
-    } else if (*password != *confirm) {
-      terminal->Write(std::string(kPasswordsDiffer) + "\n");
     } else if (auto unfit = NewPasswordRefusal(password->view())) {
       terminal->Write(*unfit + "\n");
     } else {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "dialogs/SimpleComboBox.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
+#include "format/CryptMethod.h"
 #include "settings/OptionKeys.h"
 
 namespace quorvane {
@@ -101,8 +103,11 @@ void COptionsDlg::showEvent(QShowEvent* event) {
 void COptionsDlg::OnInitDialog() {
   if (m_initialised) return;
   m_initialised = true;
-  m_method->AddItems({QStringLiteral("Quick"), QStringLiteral("Secure"), QStringLiteral("Maximum"),
-                      QStringLiteral("Trashed (See Help)"), QStringLiteral("Strong")});
+  QStringList methods;
+  for (const MethodChoice& choice : kMethodChoices) {
+    methods << QString::fromLatin1(choice.name.data(), static_cast<qsizetype>(choice.name.size()));
+  }
+  m_method->AddItems(methods);
   // Strong is the one method that protects a file; the list says so where the choice is made.
   const int strongRow = m_method->List()->count() - 1;
   m_method->List()->item(strongRow)->setToolTip(QStringLiteral(

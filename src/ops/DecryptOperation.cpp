@@ -8,7 +8,6 @@
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
 #include "ops/Desktop.h"
-#include "ops/HeaderSoundness.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
