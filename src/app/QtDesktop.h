@@ -25,6 +25,8 @@ class QtDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override;
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
+  std::optional<std::string> AskCryptToUpgrade() override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
