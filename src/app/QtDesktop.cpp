@@ -74,14 +74,18 @@ std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
   return dialog.TakePassword();
 }
 
-std::optional<std::string> QtDesktop::AskStatisticsFile() {
+std::optional<std::string> QtDesktop::ChooseCrypt(const QString& title) {
   FileRequest request;
   request.kind = FileRequest::Kind::Open;
-  request.title = QStringLiteral("Select Encrypted File To Get Statistics For");
+  request.title = title;
   request.filters = CryptFilesFilters();
   const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
   if (!chosen) return std::nullopt;
   return NameBytes(*chosen);
+}
+
+std::optional<std::string> QtDesktop::AskStatisticsFile() {
+  return ChooseCrypt(QStringLiteral("Select Encrypted File To Get Statistics For"));
 }
 
 bool QtDesktop::EditOptions(AppOptions& options) {
@@ -98,13 +102,7 @@ bool QtDesktop::ConfirmReplace(const std::string& existingName) {
 }
 
 std::optional<std::string> QtDesktop::AskCryptToUpgrade() {
-  FileRequest request;
-  request.kind = FileRequest::Kind::Open;
-  request.title = QStringLiteral("Select Encrypted File To Upgrade To Strong");
-  request.filters = CryptFilesFilters();
-  const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
-  if (!chosen) return std::nullopt;
-  return NameBytes(*chosen);
+  return ChooseCrypt(QStringLiteral("Select Encrypted File To Upgrade To Strong"));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {

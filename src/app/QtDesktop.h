@@ -36,6 +36,8 @@ class QtDesktop : public Desktop {
   void ReportFileError(const CFileException& error) override;
 
  private:
+  // An open dialog for one crypt, under the title; the name's bytes, nullopt on Cancel.
+  std::optional<std::string> ChooseCrypt(const QString& title);
   QWidget* MainWindow() const { return m_mainWindow.data(); }
 
   QPointer<QWidget> m_mainWindow;

@@ -127,10 +127,10 @@ TEST_F(DecryptIntoDescriptor, ACancelIsReportedAndTheCryptStays) {
 }
 
 // check and -o - on Strong crypts, with small key-derivation limits.
-class StrongCheckAndOutput : public OpsTest {
+class StrongCheckAndOutput : public StrongOpsTest {
  protected:
   void SetUp() override {
-    strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64});
+    StrongOpsTest::SetUp();
     WriteFileBytes(Path("report.doc"), content);
     MakeCrypt(Path("report.doc"), Path("a.crp"), "Tiger7", "Strong");
     std::filesystem::remove(Path("report.doc"));
@@ -140,11 +140,6 @@ class StrongCheckAndOutput : public OpsTest {
     damaged[strong::DataChunkOffset(kDamagedChunk) + 100] ^= 0x01;
     WriteFileBytes(Path("damaged.crp"), damaged);
   }
-  void TearDown() override {
-    strong::SetNewCryptLimitsForTesting(std::nullopt);
-    OpsTest::TearDown();
-  }
-
   static constexpr std::uint64_t kDamagedChunk = 37;
   // Enough chunks for both workers and a last, partial batch.
   const std::string content = SampleBytes(40 * strong::kChunkBytes + 77);

@@ -21,14 +21,8 @@ const char kReason[] =
     "Strong crypt needs a new one.";
 
 // The Upgrade command, with small key-derivation limits for the new crypts.
-class UpgradeOperation : public OpsTest {
+class UpgradeOperation : public StrongOpsTest {
  protected:
-  void SetUp() override { strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64}); }
-  void TearDown() override {
-    strong::SetNewCryptLimitsForTesting(std::nullopt);
-    OpsTest::TearDown();
-  }
-
   // Upgrades the crypt as a drop would name it, with the two passwords.
   Outcome Upgrade(const std::string& crypt, const std::string& oldPassword,
                   const std::optional<std::string>& newPassword) {
