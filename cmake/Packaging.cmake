@@ -1,10 +1,13 @@
 # The Debian package: `cpack -G DEB` in a build folder. Both programs, their man pages, the
-# desktop entry, the MIME package, the icons and the guide, installed under /usr.
+# desktop entry, the AppStream metainfo, the MIME package, the icons, the shell completions and
+# the guide, installed under /usr.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "quorvane")
 set(CPACK_PACKAGE_VENDOR "Quorvane")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@localhost>")
+# The project has no mail address or web site of its own: the fields name who made it and
+# nothing else (no Homepage field, no address that reaches nobody).
+set(CPACK_PACKAGE_CONTACT "Quorvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a file into a password-guarded crypt and back")
 set(CPACK_PACKAGE_DESCRIPTION
     "Quorvane turns a file into a crypt (extension .CRP): a short header, then the file's\n\
@@ -18,7 +21,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/quorvane")
 # The libraries the programs link come from dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The file type and the icons reach the desktop through these; the program runs without them.

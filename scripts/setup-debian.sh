@@ -10,6 +10,8 @@ packages=(
   libcli11-dev libsodium-dev
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
+  librsvg2-bin  # rsvg-convert: the PNG icons are rendered from the SVGs at build time
+  appstream  # appstreamcli: the tests validate the AppStream metainfo
   openbox  # a window manager for the tests of placement and titles under Xvfb
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer

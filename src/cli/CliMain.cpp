@@ -1,5 +1,7 @@
 #include "cli/CliMain.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -96,8 +98,9 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
     if (command == OnFileEncrypt && !request.output) {
       const std::string crypt = CryptNameFor(name, options);
       if (std::find(cryptNames.begin(), cryptNames.end(), crypt) != cryptNames.end()) {
-        WriteErrorLine("quorvane-cli: " + OneLine(name) + " not encrypted: " + OneLine(crypt) +
-                       " is the crypt of an earlier file of this run");
+        WriteErrorLine(FileMessage(
+            request.files[i],
+            "not encrypted: " + crypt + " is the crypt of an earlier file of this run"));
         status = kExitNotCompleted;
         continue;
       }
@@ -108,8 +111,9 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
       target = TargetNameOf(name, desktop);
       if (target && std::find(decryptedNames.begin(), decryptedNames.end(), *target) !=
                         decryptedNames.end()) {
-        WriteErrorLine("quorvane-cli: " + OneLine(name) + " not decrypted: " + OneLine(*target) +
-                       " is the file of an earlier crypt of this run");
+        WriteErrorLine(FileMessage(
+            request.files[i],
+            "not decrypted: " + *target + " is the file of an earlier crypt of this run"));
         status = kExitNotCompleted;
         continue;
       }
@@ -117,7 +121,7 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
     AppState state;
     state.options = options;
     state.profile = nullptr;
-    desktop.SetCurrentFile(name, several);
+    desktop.SetCurrentFile(name, request.files[i], several);
     if (command != OnFileStatistics) state.m_strPendingFile = name;
     const Outcome outcome = RunCommand(command, state, desktop);
     if (target && outcome == Outcome::Completed) decryptedNames.push_back(*target);
@@ -125,6 +129,11 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
     if (fileStatus > status) status = fileStatus;
   }
   return status;
+}
+
+// decrypt -o -: the restored bytes go to standard output.
+Outcome DecryptToStandardOutput(AppState& app, Desktop& desktop) {
+  return DecryptToOutput(app, desktop, STDOUT_FILENO, "standard output");
 }
 
 int RunRequest(const CliRequest& request) {
@@ -141,7 +150,13 @@ int RunRequest(const CliRequest& request) {
   settings.collectStatistics = request.command == CliRequest::Command::Stats && request.json;
   settings.password = request.password;
   settings.toRecordedPath = request.toRecordedPath;
-  if (request.output) {
+  if (request.toStandardOutput && isatty(STDOUT_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard output is a terminal; decrypt -o - writes to a file or a pipe "
+        "(quorvane-cli decrypt -o - CRYPT > FILE)");
+    return kExitUsage;
+  }
+  if (request.output && !request.toStandardOutput) {
     const std::string target = AbsoluteName(*request.output);
     if (request.command == CliRequest::Command::Encrypt) settings.encryptTarget = target;
     if (request.command == CliRequest::Command::Decrypt) settings.decryptTarget = target;
@@ -152,7 +167,10 @@ int RunRequest(const CliRequest& request) {
     case CliRequest::Command::Encrypt:
       return RunFiles(OnFileEncrypt, request, desktop);
     case CliRequest::Command::Decrypt:
-      return RunFiles(OnFileDecrypt, request, desktop);
+      return RunFiles(request.toStandardOutput ? DecryptToStandardOutput : OnFileDecrypt, request,
+                      desktop);
+    case CliRequest::Command::Check:
+      return RunFiles(OnFileCheck, request, desktop);
     case CliRequest::Command::Stats: {
       const int status = RunFiles(OnFileStatistics, request, desktop);
       if (request.json) {

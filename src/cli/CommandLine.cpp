@@ -152,7 +152,8 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
       decrypt
           ->add_option("-o,--output", output,
                        "Name of the decrypted file (one CRYPT only); default: the crypt's "
-                       "folder, under the last part of the name the crypt records")
+                       "folder, under the last part of the name the crypt records. - writes the "
+                       "bytes to standard output (not a terminal) and keeps the crypt")
           ->type_name("TARGET");
   Switches keep;  // "on" keeps the crypt, "off" deletes it
   CLI::Option* keepOption = decrypt->add_flag("--keep", keep.on, "Keep the crypt after decryption");
@@ -171,6 +172,16 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   decrypt->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
   std::vector<std::string> crypts;
   decrypt->add_option("CRYPT", crypts, "Crypts to decrypt")->required();
+
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Check the password of each CRYPT (and the crypt's length) without writing anything");
+  check->footer(kExitStatusText);
+  PasswordFlags checkPassword;
+  AddPasswordFlags(*check, checkPassword);
+  check->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
+  std::vector<std::string> checkFiles;
+  check->add_option("CRYPT", checkFiles, "Crypts to check")->required();
 
   CLI::App* stats = app.add_subcommand("stats", "Show what each CRYPT's header records");
   stats->footer(kExitStatusText);
@@ -203,9 +214,17 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
       request.command = CliRequest::Command::Decrypt;
       request.files = crypts;
       if (decryptOutput->count() > 0) request.output = output;
+      request.toStandardOutput = request.output == "-";
+      if (request.toStandardOutput && keep.off) {
+        throw CLI::ValidationError("--delete", "-o - never deletes the crypt");
+      }
       if (keep.on) request.deleteCrypt = 0;
       if (keep.off) request.deleteCrypt = 1;
       request.password = ToPasswordInput(decryptPassword);
+    } else if (check->parsed()) {
+      request.command = CliRequest::Command::Check;
+      request.files = checkFiles;
+      request.password = ToPasswordInput(checkPassword);
     } else if (stats->parsed()) {
       request.command = CliRequest::Command::Stats;
       request.files = statsFiles;

@@ -11,10 +11,11 @@ namespace quorvane {
 
 // What the command line asks for.
 struct CliRequest {
-  enum class Command { Encrypt, Decrypt, Stats, Options };
+  enum class Command { Encrypt, Decrypt, Check, Stats, Options };
   Command command = Command::Options;
   std::vector<std::string> files;
   std::optional<std::string> output;  // -o, as given
+  bool toStandardOutput = false;      // decrypt -o -
   std::optional<std::string> method;  // -m, as the canonical method text
   // Options set for this run; nullopt keeps the profile's value.
   std::optional<int> wipe;

@@ -50,23 +50,28 @@ ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(
 
 ConsoleDesktop::~ConsoleDesktop() = default;
 
-void ConsoleDesktop::SetCurrentFile(std::string fileName, bool announce) {
+void ConsoleDesktop::SetCurrentFile(std::string fileName, std::string shownName, bool announce) {
   m_strCurrentFile = std::move(fileName);
+  m_strShownName = std::move(shownName);
   m_bAnnounce = announce;
   m_bAnnounced = false;
 }
 
+void ConsoleDesktop::Report(const std::string& text) const {
+  WriteErrorLine(FileMessage(m_strShownName, text));
+}
+
 void ConsoleDesktop::Message(const std::string& text, MessageIcon icon) {
   if (m_settings.quiet && icon == MessageIcon::Information) return;
-  WriteErrorLine(OneLine(text));
+  Report(text);
 }
 
 bool ConsoleDesktop::ConfirmTrashed(const std::string& warning) {
   if (m_settings.assumeYes) return true;
   Terminal* terminal = OpenTerminal();
   if (terminal == nullptr) {
-    WriteErrorLine(OneLine(warning));
-    WriteErrorLine("quorvane-cli: no terminal to answer on; --yes answers OK");
+    Report(warning);
+    Report("no terminal to answer on; --yes answers OK");
     return false;
   }
   AnnounceFile(*terminal);
@@ -131,7 +136,7 @@ RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
 }
 
 void ConsoleDesktop::FileRestored(const std::string& fileName) {
-  if (!m_settings.quiet) WriteErrorLine("Restored file: " + VisibleName(fileName));
+  if (!m_settings.quiet) Report("Restored file: " + VisibleName(fileName));
 }
 
 bool ConsoleDesktop::EditOptions(AppOptions&) {
@@ -164,7 +169,7 @@ std::unique_ptr<WipeMeter> ConsoleDesktop::NewWipeMeter() {
 }
 
 void ConsoleDesktop::ReportFileError(const CFileException& error) {
-  WriteErrorLine(OneLine(error.text()));
+  Report(error.text());
 }
 
 Terminal* ConsoleDesktop::OpenTerminal() {
@@ -199,13 +204,11 @@ std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
       if (input.kind == PasswordInput::Kind::File) close(fd);
     }
     if (line.status == SecretLine::Status::Error) {
-      WriteErrorLine("quorvane-cli: cannot read the password from " + OneLine(from) + ": " +
-                     strerror(line.error));
+      Report("cannot read the password from " + from + ": " + strerror(line.error));
     }
     if (line.status == SecretLine::Status::TooLong) {
-      WriteErrorLine("quorvane-cli: cannot read the password from " + OneLine(from) +
-                     ": its first line is longer than " + std::to_string(kMaxSecretLine) +
-                     " bytes");
+      Report("cannot read the password from " + from + ": its first line is longer than " +
+             std::to_string(kMaxSecretLine) + " bytes");
     }
     if (line.status != SecretLine::Status::Ok) {
       m_bInputFailed = true;
@@ -230,9 +233,7 @@ std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
 Terminal* ConsoleDesktop::PasswordTerminal() {
   Terminal* terminal = OpenTerminal();
   if (terminal == nullptr) {
-    WriteErrorLine(
-        "quorvane-cli: no terminal to ask for the password on; use --password-file or "
-        "--password-fd");
+    Report("no terminal to ask for the password on; use --password-file or --password-fd");
     return nullptr;
   }
   AnnounceFile(*terminal);

@@ -33,8 +33,12 @@ class ConsoleDesktop : public Desktop {
   ~ConsoleDesktop() override;
 
   // The file the next command works on: the Statistics command's answer, and the name shown
-  // above a terminal prompt when several files are handled.
-  void SetCurrentFile(std::string fileName, bool announce);
+  // above a terminal prompt when several files are handled. shownName is the name as the user
+  // gave it, which every message about the file begins with.
+  void SetCurrentFile(std::string fileName, std::string shownName, bool announce);
+  // Writes "quorvane-cli: FILE: text" on stderr for the current file ("quorvane-cli: text"
+  // before there is one), the text made one printable line.
+  void Report(const std::string& text) const;
   // The statistics shown so far, when collecting.
   const std::vector<CryptStatistics>& CollectedStatistics() const { return m_statistics; }
 
@@ -69,6 +73,7 @@ class ConsoleDesktop : public Desktop {
 
   ConsoleSettings m_settings;
   std::string m_strCurrentFile;
+  std::string m_strShownName;
   bool m_bAnnounce = false;
   bool m_bAnnounced = false;
   std::vector<CryptStatistics> m_statistics;

@@ -1,81 +1,104 @@
 #include "cli/ConsoleMeters.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
-#include "cli/ConsoleText.h"
 #include "cli/Interrupt.h"
+#include "cli/TerminalSize.h"
 
 namespace quorvane {
 
 namespace {
 
-std::size_t TerminalWidth() {
-  winsize size{};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
+using Clock = std::chrono::steady_clock;
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
-void Redraw(const std::string& line) {
-  // Back to the start of the line, the new text, and clear whatever an older, longer text left.
-  const std::string out = "\r" + line + "\x1b[K";
-  std::fwrite(out.data(), 1, out.size(), stderr);
+// Clears the status line and the heading above it, leaving the cursor where the heading began.
+constexpr const char* kEraseBoth = "\r\x1b[K\x1b[A\r\x1b[K";
+
+void Put(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
-void Erase() {
-  Redraw(std::string());
-}
-
-// The last `width` characters of a UTF-8 text, never starting inside a character.
-std::string Tail(const std::string& text, std::size_t width) {
-  std::size_t start = text.size();
-  std::size_t taken = 0;
-  while (start > 0 && taken < width) {
-    --start;
-    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) ++taken;
-  }
-  return text.substr(start);
+std::uint64_t FileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 }  // namespace
 
-std::string MeterLine(const std::string& caption, const std::string& path,
-                      const std::string& detail, int percent, std::size_t width) {
-  const std::string head = OneLine(caption) + (path.empty() ? "" : " ");
-  const std::string tail = "  " + OneLine(detail) + "  " + std::to_string(percent) + "%";
-  std::string name = OneLine(path);
-  // Keep one column free: writing into the last column makes some terminals wrap.
-  const std::size_t room = width > 1 ? width - 1 : 0;
-  const std::size_t fixed = DisplayWidth(head) + DisplayWidth(tail);
-  if (fixed + DisplayWidth(name) > room) {
-    const std::size_t left = room > fixed + 3 ? room - fixed - 3 : 0;
-    name = "..." + Tail(name, left);
-  }
-  std::string line = head + name + tail;
-  if (DisplayWidth(line) > room) line = Tail(line, room);  // a very narrow terminal
-  return line;
+ConsoleMeterLines::ConsoleMeterLines(bool draw) : m_bDraw(draw) {}
+
+ConsoleMeterLines::~ConsoleMeterLines() {
+  End();
 }
 
-ConsoleProgressMeter::~ConsoleProgressMeter() {
-  DestroyWindow();
+void ConsoleMeterLines::Begin(const std::string& caption, const std::string& path,
+                              const std::string& detail, std::uint64_t bytesTotal) {
+  End();
+  m_strCaption = caption;
+  m_strPath = path;
+  m_strDetail = detail;
+  m_bytesTotal = bytesTotal;
+  m_percent = 0;
+  m_start = Clock::now();
+  if (!m_bDraw) return;
+  m_resizeWatch = std::make_unique<ResizeWatch>();
+  Put("\r\x1b[K\n");  // the heading's line, then the status line below it
+  m_bShown = true;
+  Draw(true);
+}
+
+void ConsoleMeterLines::SetDetail(const std::string& detail) {
+  m_strDetail = detail;
+  if (m_bShown) Draw(true);
+}
+
+void ConsoleMeterLines::SetPercent(int percent) {
+  m_percent = percent;
+  if (!m_bShown) return;
+  const bool resized = ResizeWatch::TakeResized();
+  if (!resized && Clock::now() - m_lastDraw < kRedrawInterval) return;
+  Draw(resized);
+}
+
+void ConsoleMeterLines::End() {
+  if (m_bShown) Put(kEraseBoth);
+  m_bShown = false;
+  m_resizeWatch.reset();
+}
+
+void ConsoleMeterLines::Draw(bool heading) {
+  const std::size_t width = TerminalColumns();
+  m_lastDraw = Clock::now();
+  MeterFigures figures;
+  figures.percent = m_percent;
+  figures.bytesTotal = m_bytesTotal;
+  figures.bytesDone = m_bytesTotal / 100 * static_cast<std::uint64_t>(m_percent) +
+                      m_bytesTotal % 100 * static_cast<std::uint64_t>(m_percent) / 100;
+  figures.seconds = std::chrono::duration<double>(m_lastDraw - m_start).count();
+  std::string out;
+  if (heading) {
+    out.append(kEraseBoth);
+    out.append(MeterHeading(m_strCaption, m_strPath, m_strDetail, width));
+    out.append("\n");
+  }
+  out.append("\r");
+  out.append(MeterStatus(figures, width));
+  out.append("\x1b[K");
+  Put(out);
 }
 
 void ConsoleProgressMeter::Begin(const std::string& caption, const std::string& sourcePath,
                                  const std::string&, const std::string& methodLine) {
-  m_strCaption = caption;
-  m_strSource = sourcePath;
-  m_strMethodLine = methodLine;
-  m_percent = 0;
-  m_bShown = true;
-  Draw();
+  // The bytes are those of the source; a crypt's header is a few hundred bytes of them.
+  m_lines.Begin(caption, sourcePath, methodLine, FileSize(sourcePath));
 }
 
 void ConsoleProgressMeter::SetPercent(int percent) {
-  m_percent = percent;
-  Draw();
+  m_lines.SetPercent(percent);
 }
 
 bool ConsoleProgressMeter::IsCancelled() const {
@@ -83,44 +106,23 @@ bool ConsoleProgressMeter::IsCancelled() const {
 }
 
 void ConsoleProgressMeter::DestroyWindow() {
-  if (m_bShown && m_bDraw) Erase();
-  m_bShown = false;
-}
-
-void ConsoleProgressMeter::Draw() {
-  if (!m_bShown || !m_bDraw) return;
-  Redraw(MeterLine(m_strCaption, m_strSource, m_strMethodLine, m_percent, TerminalWidth()));
-}
-
-ConsoleWipeMeter::~ConsoleWipeMeter() {
-  Close();
+  m_lines.End();
 }
 
 void ConsoleWipeMeter::Begin() {
-  m_strPass = "Pass 1";
-  m_position = 0;
-  m_bShown = true;
-  Draw();
+  m_lines.Begin("Wiping Original File:", std::string(), "Pass 1", 0);
 }
 
 void ConsoleWipeMeter::SetBar(int position) {
-  m_position = position;
-  Draw();
+  m_lines.SetPercent(position);
 }
 
 void ConsoleWipeMeter::SetPassLabel(const std::string& text) {
-  m_strPass = text;
-  Draw();
+  m_lines.SetDetail(text);
 }
 
 void ConsoleWipeMeter::Close() {
-  if (m_bShown && m_bDraw) Erase();
-  m_bShown = false;
-}
-
-void ConsoleWipeMeter::Draw() {
-  if (!m_bShown || !m_bDraw) return;
-  Redraw(MeterLine("Wiping Original File:", std::string(), m_strPass, m_position, TerminalWidth()));
+  m_lines.End();
 }
 
 }  // namespace quorvane

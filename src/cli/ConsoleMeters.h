@@ -1,18 +1,55 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "cli/MeterText.h"
 #include "platform/ProgressMeter.h"
 
 namespace quorvane {
 
-// The operation meter on the console: one line on stderr (caption, source file, method line,
-// percent) redrawn by SetPercent, drawn only when drawing is asked for (stderr is a terminal).
-// Cancel is Ctrl-C, whether or not anything is drawn.
+class ResizeWatch;
+
+// A meter as two lines on stderr, redrawn in place: the heading (caption, path, detail) and the
+// status (bar, percentage, bytes, rate, time left). Both fit the terminal's width, read at each
+// draw; the status is redrawn at most ten times a second, and both lines at the first update
+// after the terminal was resized. Draws nothing when drawing is off (stderr is no terminal, -q).
+class ConsoleMeterLines {
+ public:
+  explicit ConsoleMeterLines(bool draw);
+  ~ConsoleMeterLines();
+  ConsoleMeterLines(const ConsoleMeterLines&) = delete;
+  ConsoleMeterLines& operator=(const ConsoleMeterLines&) = delete;
+
+  // Shows both lines; bytesTotal 0 shows no byte counts.
+  void Begin(const std::string& caption, const std::string& path, const std::string& detail,
+             std::uint64_t bytesTotal);
+  void SetDetail(const std::string& detail);
+  void SetPercent(int percent);
+  // Removes both lines.
+  void End();
+
+ private:
+  void Draw(bool heading);
+
+  bool m_bDraw;
+  bool m_bShown = false;
+  std::string m_strCaption;
+  std::string m_strPath;
+  std::string m_strDetail;
+  std::uint64_t m_bytesTotal = 0;
+  int m_percent = 0;
+  std::chrono::steady_clock::time_point m_start;
+  std::chrono::steady_clock::time_point m_lastDraw;
+  std::unique_ptr<ResizeWatch> m_resizeWatch;
+};
+
+// The operation meter on the console. Cancel is Ctrl-C, whether or not anything is drawn.
 class ConsoleProgressMeter : public ProgressMeter {
  public:
-  explicit ConsoleProgressMeter(bool draw) : m_bDraw(draw) {}
-  ~ConsoleProgressMeter() override;
+  explicit ConsoleProgressMeter(bool draw) : m_lines(draw) {}
 
   void Begin(const std::string& caption, const std::string& sourcePath,
              const std::string& targetPath, const std::string& methodLine) override;
@@ -21,21 +58,13 @@ class ConsoleProgressMeter : public ProgressMeter {
   void DestroyWindow() override;
 
  private:
-  void Draw();
-
-  bool m_bDraw;
-  bool m_bShown = false;
-  std::string m_strCaption;
-  std::string m_strSource;
-  std::string m_strMethodLine;
-  int m_percent = 0;
+  ConsoleMeterLines m_lines;
 };
 
-// The wipe meter on the console: "Wiping Original File: Pass N  P%" on stderr when drawing.
+// The wipe meter on the console: "Wiping Original File: Pass N" over the bar.
 class ConsoleWipeMeter : public WipeMeter {
  public:
-  explicit ConsoleWipeMeter(bool draw) : m_bDraw(draw) {}
-  ~ConsoleWipeMeter() override;
+  explicit ConsoleWipeMeter(bool draw) : m_lines(draw) {}
 
   void Begin() override;
   void SetBar(int position) override;
@@ -43,16 +72,7 @@ class ConsoleWipeMeter : public WipeMeter {
   void Close() override;
 
  private:
-  void Draw();
-
-  bool m_bDraw;
-  bool m_bShown = false;
-  std::string m_strPass;
-  int m_position = 0;
+  ConsoleMeterLines m_lines;
 };
-
-// One meter line fitted to the given width: the path is shortened from the left ("...") first.
-std::string MeterLine(const std::string& caption, const std::string& path,
-                      const std::string& detail, int percent, std::size_t width);
 
 }  // namespace quorvane

@@ -31,6 +31,12 @@ std::size_t DisplayWidth(std::string_view text) {
   return width;
 }
 
+std::string FileMessage(std::string_view fileName, std::string_view text) {
+  std::string line = "quorvane-cli: ";
+  if (!fileName.empty()) line += OneLine(fileName) + ": ";
+  return line + OneLine(text);
+}
+
 void WriteErrorLine(std::string_view text) {
   std::string line(text);
   line += '\n';

@@ -15,6 +15,10 @@ std::string OneLine(std::string_view text);
 // The number of characters a UTF-8 text takes on a terminal, counting one per code point.
 std::size_t DisplayWidth(std::string_view text);
 
+// A message of the program: "quorvane-cli: FILE: text", or "quorvane-cli: text" without a file,
+// every part made one printable line.
+std::string FileMessage(std::string_view fileName, std::string_view text);
+
 // Writes the text and a line end on stderr.
 void WriteErrorLine(std::string_view text);
 // Writes the text on stdout as it stands.

@@ -25,6 +25,16 @@ Outcome OnFileStatistics(AppState& app, Desktop& desktop);
 Outcome OnFileOptions(AppState& app, Desktop& desktop);
 Outcome ShowCryptStatistics(const std::string& cryptName, Desktop& desktop);
 
+// Decrypts the pending crypt into an open descriptor (standard output) named outputName in
+// messages, with the decryption's checks and messages; the descriptor stays the caller's. The
+// crypt is never deleted, and nothing written can be taken back: a cancel or a short crypt is
+// reported and not Completed.
+Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
+                        const std::string& outputName);
+// Checks the pending crypt against a password, writing nothing: the decryption's checks and
+// messages up to the password, then the body (CheckCryptBody).
+Outcome OnFileCheck(AppState& app, Desktop& desktop);
+
 using Command = Outcome (*)(AppState& app, Desktop& desktop);
 
 // The command-level guard: runs the command, hands a CFileException to

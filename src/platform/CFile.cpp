@@ -187,6 +187,24 @@ bool CFile::Open(const std::string& fileName, unsigned openFlags, CFileException
   return true;
 }
 
+bool CFile::Attach(int descriptor, const std::string& name) {
+  Abort();
+  struct stat st;
+  if (fstat(descriptor, &st) != 0) return false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  if (S_ISREG(st.st_mode)) {
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
+    if (!RegisterOpenFile(device, inode)) return false;
+  }
+  m_device = device;
+  m_inode = inode;
+  m_fd = descriptor;
+  m_strFileName = name;
+  return true;
+}
+
 namespace {
 
 // Reads until count bytes are in or the file ends; at offset when given (pread), else from the

@@ -47,6 +47,11 @@ class CFile {
   // when given. The file name is kept as given and reported by GetFilePath.
   bool Open(const std::string& fileName, unsigned openFlags, CFileException* error = nullptr);
 
+  // Takes over a descriptor opened elsewhere (standard output: a pipe, a socket, a terminal or a
+  // file), as it stands: nothing is checked, locked or truncated, and Close closes it. Only Write,
+  // Close and Abort apply to anything other than a regular file. A regular file this process
+  // already holds open (the crypt being read, appended to) is refused: false, nothing taken.
+  bool Attach(int descriptor, const std::string& name);
   // Reads up to count bytes; returns the count read (fewer at the end of the file).
   std::size_t Read(void* buffer, std::size_t count);
   // Writes all count bytes or throws (a short write is a full disk).

@@ -23,9 +23,25 @@ for f in ./usr/bin/quorvane ./usr/bin/quorvane-cli \
          ./usr/share/applications/quorvane.desktop ./usr/share/mime/packages/quorvane.xml \
          ./usr/share/icons/hicolor/scalable/apps/quorvane.svg \
          ./usr/share/icons/hicolor/scalable/mimetypes/application-x-quorvane-crypt.svg \
+         ./usr/share/metainfo/io.github.quorvane.Quorvane.metainfo.xml \
+         ./usr/share/icons/hicolor/48x48/apps/quorvane.png \
+         ./usr/share/icons/hicolor/256x256/mimetypes/application-x-quorvane-crypt.png \
+         ./usr/share/bash-completion/completions/quorvane-cli \
+         ./usr/share/zsh/vendor-completions/_quorvane-cli \
+         ./usr/share/fish/vendor_completions.d/quorvane-cli.fish \
          ./usr/share/quorvane/help/index.html; do
   grep -qx -- "$f" "$work/contents" || { echo "FAIL: $f is not in the package"; status=1; }
 done
+
+# The control fields hold what the project has, and no stand-in for what it has not.
+control=$(dpkg-deb -f "$deb")
+echo "$control"
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || { echo "FAIL: a Homepage field"; status=1; }
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "Quorvane developers" ] ||
+  { echo "FAIL: Maintainer is '$(dpkg-deb -f "$deb" Maintainer)'"; status=1; }
+if grep -qiE 'localhost|example\.(com|org)' <<<"$control"; then
+  echo "FAIL: a placeholder in the control fields"; status=1
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

@@ -86,7 +86,7 @@ TEST_F(CliInterrupt, CtrlCCancelsEncryptionAndDecryption) {
   const CliResult encrypt = InterruptWhenGrowing(
       Invocation({"encrypt", "-m", "secure", "--password-file", pw, "big.bin"}), Folder());
   EXPECT_EQ(encrypt.status, 1);
-  EXPECT_THAT(encrypt.ErrLines(), ElementsAre("Cancelling Encryption"));
+  EXPECT_THAT(encrypt.MessagesAbout("big.bin"), ElementsAre("Cancelling Encryption"));
   EXPECT_FALSE(FileExists(Path("big.crp")));
   EXPECT_THAT(TemporariesIn(Folder()), ::testing::IsEmpty());
   EXPECT_EQ(Digest(source), sourceDigest);
@@ -99,7 +99,7 @@ TEST_F(CliInterrupt, CtrlCCancelsEncryptionAndDecryption) {
   const CliResult decrypt =
       InterruptWhenGrowing(Invocation({"decrypt", "--password-file", pw, "big.crp"}), Folder());
   EXPECT_EQ(decrypt.status, 1);
-  EXPECT_THAT(decrypt.ErrLines(),
+  EXPECT_THAT(decrypt.MessagesAbout("big.crp"),
               ElementsAre("Cancelling Decryption.",
                           "WARNING: Decrypted file length does not match the length of the "
                           "original file stored in the encrypted header. The decrypted file may "
@@ -128,7 +128,7 @@ TEST_F(CliInterrupt, CtrlCStopsTheFilesStillToCome) {
   const CliResult result = process.Wait();
   close(fds[1]);
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Cancelling Encryption Operation",
+  EXPECT_THAT(result.ErrLines(), ElementsAre("quorvane-cli: a.txt: Cancelling Encryption Operation",
                                              "quorvane-cli: interrupted; 1 file(s) not handled"));
   EXPECT_FALSE(FileExists(Path("a.crp")));
   EXPECT_FALSE(FileExists(Path("b.crp")));

@@ -77,7 +77,8 @@ TEST_F(CliListings, StatsJsonGivesAnObjectOrAnArray) {
   const CliResult several = Cli({"stats", "--json", "a.crp", "plain.txt", "empty.crp"});
   EXPECT_EQ(several.status, 1);
   EXPECT_THAT(several.ErrLines(),
-              ElementsAre("The file you selected is not a Quorvane encrypted file."));
+              ElementsAre("quorvane-cli: plain.txt: The file you selected is not a Quorvane "
+                          "encrypted file."));
   const QJsonArray array = ParseJson(several.out).array();
   ASSERT_EQ(array.size(), 2);
   EXPECT_EQ(array[0].toObject(), object);
@@ -89,7 +90,8 @@ TEST_F(CliListings, StatsJsonGivesAnObjectOrAnArray) {
 TEST_F(CliListings, StatsOfAMissingFileFails) {
   const CliResult result = Cli({"stats", "--json", "nothing.crp"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Unable to open file to read statistics from."));
+  EXPECT_THAT(result.MessagesAbout("nothing.crp"),
+              ElementsAre("Unable to open file to read statistics from."));
   EXPECT_THAT(result.out, IsEmpty());
 }
 

@@ -41,7 +41,7 @@ TEST_F(CliOperations, EachMethodRoundTripsThroughTheBinary) {
 
     const CliResult enc = Cli({"encrypt", "-m", c.flag, "--password-file", pw, "report.txt"});
     EXPECT_EQ(enc.status, 0);
-    EXPECT_THAT(enc.ErrLines(), ElementsAre(kEncrypted));
+    EXPECT_THAT(enc.MessagesAbout("report.txt"), ElementsAre(kEncrypted));
     EXPECT_THAT(enc.out, HasSubstr(std::string("Encryption Method:      ") + c.label + "\n"));
     ASSERT_TRUE(FileExists(Path("report.crp")));
     EXPECT_EQ(MethodByte(Path("report.crp")), c.methodByte);
@@ -52,7 +52,8 @@ TEST_F(CliOperations, EachMethodRoundTripsThroughTheBinary) {
     ASSERT_EQ(unlink(Path("report.txt").c_str()), 0);
     const CliResult dec = Cli({"decrypt", "--password-file", pw, "report.crp"});
     EXPECT_EQ(dec.status, 0);
-    EXPECT_THAT(dec.ErrLines(), ElementsAre("Restored file: " + Path("report.txt"), kDecrypted));
+    EXPECT_THAT(dec.MessagesAbout("report.crp"),
+                ElementsAre("Restored file: " + Path("report.txt"), kDecrypted));
     EXPECT_EQ(ReadFileBytes(Path("report.txt")), data);
     EXPECT_FALSE(FileExists(Path("report.crp"))) << "deleted after decryption by default";
   }
@@ -68,19 +69,19 @@ TEST_F(CliOperations, TrashedNeedsYesAndCannotBeDecrypted) {
   EXPECT_EQ(declined.status, 1);
   EXPECT_THAT(declined.err, HasSubstr("WARNING: A file encrypted using the TRASHED method can "
                                       "NEVER BE DECRYPTED. Are you SURE?\n"));
-  EXPECT_EQ(declined.ErrLines().back(), "Cancelling Encryption Operation.");
+  EXPECT_EQ(declined.ErrLines().back(), "quorvane-cli: a.txt: Cancelling Encryption Operation.");
   EXPECT_FALSE(FileExists(Path("a.crp")));
 
   const CliResult made = Cli({"encrypt", "-m", "TRASHED", "--yes", "--password-file", pw, "a.txt"});
   EXPECT_EQ(made.status, 0);
-  EXPECT_THAT(made.ErrLines(), ElementsAre(kEncrypted));
+  EXPECT_THAT(made.MessagesAbout("a.txt"), ElementsAre(kEncrypted));
   EXPECT_EQ(MethodByte(Path("a.crp")), 4);
   const std::string crypt = ReadFileBytes(Path("a.crp"));
 
   ASSERT_EQ(unlink(Path("a.txt").c_str()), 0);
   const CliResult refused = Cli({"decrypt", "--password-file", pw, "a.crp"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_THAT(refused.ErrLines(),
+  EXPECT_THAT(refused.MessagesAbout("a.crp"),
               ElementsAre("This file was encrypted using the 'Trashed' method and cannot be "
                           "decrypted."));
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
@@ -120,7 +121,8 @@ TEST_F(CliOperations, WrongPasswordLeavesTheCryptAndNoTarget) {
   const CliResult result =
       Cli({"decrypt", "--password-file", PasswordFile("Secret\n", "wrong"), "a.crp"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("The password you gave for this file is incorrect."));
+  EXPECT_THAT(result.MessagesAbout("a.crp"),
+              ElementsAre("The password you gave for this file is incorrect."));
   EXPECT_FALSE(FileExists(Path("a.txt")));
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
 }
@@ -131,7 +133,8 @@ TEST_F(CliOperations, CryptNamedLikeTheSourceKeepsTheOriginal) {
   const CliResult result =
       Cli({"encrypt", "-o", "a.txt", "--password-file", PasswordFile("pw\n"), "a.txt"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Cannot create encrypted file. Process aborted."));
+  EXPECT_THAT(result.MessagesAbout("a.txt"),
+              ElementsAre("Cannot create encrypted file. Process aborted."));
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
 }
 
@@ -197,7 +200,7 @@ TEST_F(CliOperations, AnOriginalTheWipeMayNotTouchIsKept) {
         Cli({"encrypt", "--wipe", "--password-file", PasswordFile("pw\n"), "a.txt"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.ErrLines(), ElementsAre(c.message));
+    EXPECT_THAT(result.MessagesAbout("a.txt"), ElementsAre(c.message));
     EXPECT_THAT(result.out, IsEmpty()) << "the run ends before the statistics";
     EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
     EXPECT_TRUE(FileExists(Path("a.crp"))) << "the finished crypt stays";
@@ -224,7 +227,7 @@ TEST_F(CliOperations, AReaderThatGoesAwayDoesNotCutTheRunShort) {
   run.stdoutClosed = true;
   const CliResult result = RunCliBinary(run);
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Encryption Process Completed."));
+  EXPECT_THAT(result.MessagesAbout("a.txt"), ElementsAre("Encryption Process Completed."));
   EXPECT_THAT(FileLines(Path(".hidden")), ElementsAre("a.crp"));
 }
 
@@ -244,7 +247,7 @@ TEST_F(CliOperations, ProfileTakesEffectAndFlagsOverrideItWithoutWritingIt) {
   // The profile alone; AlwaysAskOptions must not block a script.
   const CliResult a = Cli({"encrypt", "--password-file", pw, "a.txt"});
   EXPECT_EQ(a.status, 0);
-  EXPECT_THAT(a.ErrLines(), ElementsAre(kEncrypted));
+  EXPECT_THAT(a.MessagesAbout("a.txt"), ElementsAre(kEncrypted));
   EXPECT_THAT(a.out, IsEmpty()) << "AlwaysShowStats=0";
   EXPECT_EQ(MethodByte(Path("a.crp")), 3);
   // Flags over the profile.
@@ -308,7 +311,8 @@ TEST_F(CliOperations, PasswordsTheDialogWouldRefuseCreateNothing) {
     SCOPED_TRACE(c.message);
     const CliResult result = Cli({"encrypt", "--password-file", PasswordFile(c.password), "a.txt"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.ErrLines(), ElementsAre(c.message, "Cancelling Encryption Operation"));
+    EXPECT_THAT(result.MessagesAbout("a.txt"),
+                ElementsAre(c.message, "Cancelling Encryption Operation"));
     EXPECT_FALSE(FileExists(Path("a.crp")));
   }
   // 32 characters are fine, also when they take more bytes.
@@ -327,7 +331,7 @@ TEST_F(CliOperations, WithoutATerminalOrPasswordSourceNothingIsCreated) {
   const CliResult result = Cli({"encrypt", "a.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.err, HasSubstr("--password-file"));
-  EXPECT_EQ(result.ErrLines().back(), "Cancelling Encryption Operation");
+  EXPECT_EQ(result.MessagesAbout("a.txt").back(), "Cancelling Encryption Operation");
   EXPECT_FALSE(FileExists(Path("a.crp")));
 }
 
@@ -343,7 +347,8 @@ TEST_F(CliOperations, QuietDropsInformationAndStatistics) {
   const CliResult failed =
       Cli({"decrypt", "-q", "--password-file", PasswordFile("other\n", "pw2"), "a.crp"});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_THAT(failed.ErrLines(), ElementsAre("The password you gave for this file is incorrect."));
+  EXPECT_THAT(failed.MessagesAbout("a.crp"),
+              ElementsAre("The password you gave for this file is incorrect."));
 }
 
 TEST_F(CliOperations, TwoSourcesOfOneRunNeverShareACrypt) {
@@ -366,9 +371,9 @@ TEST_F(CliOperations, TwoSourcesOfOneRunNeverShareACrypt) {
     const CliResult result =
         Cli({"encrypt", "-q", "--wipe", c.flag, "--password-file", pw, c.first, c.second});
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.ErrLines(),
-                ElementsAre("quorvane-cli: " + Path(c.second) + " not encrypted: " + Path(c.crypt) +
-                            " is the crypt of an earlier file of this run"));
+    EXPECT_THAT(result.ErrLines(), ElementsAre(std::string("quorvane-cli: ") + c.second +
+                                               ": not encrypted: " + Path(c.crypt) +
+                                               " is the crypt of an earlier file of this run"));
     EXPECT_EQ(ReadFileBytes(Path(c.second)), "second file");
     EXPECT_FALSE(FileExists(Path(c.first)));
 
@@ -393,9 +398,9 @@ TEST_F(CliOperations, TwoCryptsOfOneRunNeverDecryptOverEachOther) {
 
   const CliResult result = Cli({"decrypt", "-q", "--password-file", pw, "mon.crp", "tue.crp"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("quorvane-cli: " + Path("tue.crp") +
-                                             " not decrypted: " + Path("report.txt") +
-                                             " is the file of an earlier crypt of this run"));
+  EXPECT_THAT(result.ErrLines(),
+              ElementsAre("quorvane-cli: tue.crp: not decrypted: " + Path("report.txt") +
+                          " is the file of an earlier crypt of this run"));
   EXPECT_EQ(ReadFileBytes(Path("report.txt")), "monday");
   EXPECT_FALSE(FileExists(Path("mon.crp")));
   EXPECT_EQ(ReadFileBytes(Path("tue.crp")), tuesday);
@@ -407,9 +412,12 @@ TEST_F(CliOperations, SeveralFilesRunOnAndReportTheWorst) {
   const CliResult result = Cli({"encrypt", "--password-fd", "3", "a.txt", "missing.txt", "c.txt"},
                                "one password for all\n");
   EXPECT_EQ(result.status, 1);
+  // Each line names its file, so the failing one stands out.
   EXPECT_THAT(result.ErrLines(),
-              ElementsAre(kEncrypted, "Cannot open file selected for encryption. Process aborted.",
-                          kEncrypted));
+              ElementsAre(std::string("quorvane-cli: a.txt: ") + kEncrypted,
+                          "quorvane-cli: missing.txt: Cannot open file selected for encryption. "
+                          "Process aborted.",
+                          std::string("quorvane-cli: c.txt: ") + kEncrypted));
   EXPECT_TRUE(FileExists(Path("a.crp")));
   EXPECT_TRUE(FileExists(Path("c.crp")));
   EXPECT_FALSE(FileExists(Path("missing.crp")));

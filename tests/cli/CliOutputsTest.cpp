@@ -171,7 +171,7 @@ TEST_F(CliOutputs, ACutCryptIsKeptAndTheRunFails) {
   const CliResult result =
       Cli({"decrypt", "--delete", "--password-file", PasswordFile("secret\n"), "a.crp"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(),
+  EXPECT_THAT(result.MessagesAbout("a.crp"),
               ElementsAre("WARNING: Decrypted file length does not match the length of the "
                           "original file stored in the encrypted header. The decrypted file may "
                           "have errors.",
@@ -192,7 +192,8 @@ TEST_F(CliOutputs, AWritePastTheFileSizeLimitIsAFileError) {
   invocation.fileSizeLimit = 256 << 10;
   const CliResult result = RunCliBinary(invocation);
   EXPECT_EQ(result.status, 1) << "the program did not survive the limit";
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Disk full while accessing " + Path("a.crp") + "."));
+  EXPECT_THAT(result.MessagesAbout("a.txt"),
+              ElementsAre("Disk full while accessing " + Path("a.crp") + "."));
   EXPECT_FALSE(FileExists(Path("a.crp")));
   EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
   EXPECT_TRUE(ReadFileBytes(Path("a.txt")) == content);
@@ -232,7 +233,7 @@ TEST_F(CliOutputs, SigquitCancelsAndNoCoreIsWritten) {
   const CliResult result = process.Wait();
 
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Cancelling Encryption"));
+  EXPECT_THAT(result.MessagesAbout("big.bin"), ElementsAre("Cancelling Encryption"));
   EXPECT_FALSE(FileExists(Path("big.crp")));
   EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
   EXPECT_TRUE(ReadFileBytes(Path("big.bin")) == sourceBytes);

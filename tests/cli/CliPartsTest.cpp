@@ -1,4 +1,4 @@
-// The CLI's own small pieces: names, password lines, JSON strings, the meter line.
+// The CLI's own small pieces: names, password lines, JSON strings, the meter's lines.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,10 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "cli/ConsoleMeters.h"
 #include "cli/ConsoleText.h"
 #include "cli/CryptNames.h"
 #include "cli/Listings.h"
+#include "cli/MeterText.h"
 #include "cli/PasswordInput.h"
 #include "support/TempDir.h"
 
@@ -117,22 +117,93 @@ TEST(ConsoleLines, ControlCharactersCannotBreakALine) {
             "a?2Jb?0;t??\xC2\xA0");
 }
 
-TEST(ConsoleLines, MeterLineFitsTheTerminal) {
-  const std::string line = MeterLine("Encrypting File:", "/home/user/report.txt",
-                                     "Using Secure Encryption Method", 42, 80);
-  EXPECT_EQ(line, "Encrypting File: /home/user/report.txt  Using Secure Encryption Method  42%");
+TEST(MeterText, HeadingFitsTheTerminalShorteningThePathFromTheLeft) {
+  EXPECT_EQ(MeterHeading("Encrypting File:", "/home/user/report.txt",
+                         "Using Secure Encryption Method", 80),
+            "Encrypting File: /home/user/report.txt  Using Secure Encryption Method");
 
   const std::string longPath = "/" + std::string(200, 'x') + "/tail.txt";
   const std::string fitted =
-      MeterLine("Encrypting File:", longPath, "Using Secure Encryption Method", 7, 80);
+      MeterHeading("Encrypting File:", longPath, "Using Secure Encryption Method", 80);
   EXPECT_EQ(DisplayWidth(fitted), 79u);
   EXPECT_EQ(fitted.rfind("Encrypting File: ...", 0), 0u);
-  EXPECT_NE(fitted.find("tail.txt  Using Secure Encryption Method  7%"), std::string::npos);
+  EXPECT_THAT(fitted, ::testing::EndsWith("/tail.txt  Using Secure Encryption Method"));
 
   // A multi-byte name is shortened on character boundaries.
   const std::string wide = "/" + std::string(60, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9";
-  EXPECT_EQ(MeterLine("Decrypting File:", wide, "Using Quick Decryption Method", 100, 60),
-            "Decrypting File: ...\xC3\xA9\xC3\xA9  Using Quick Decryption Method  100%");
+  EXPECT_EQ(MeterHeading("Decrypting File:", wide, "Using Quick Decryption Method", 54),
+            "Decrypting File: ...\xC3\xA9\xC3\xA9  Using Quick Decryption Method");
+  // Without room for any of the path it goes; narrower still, the line's beginning stays.
+  EXPECT_EQ(MeterHeading("Encrypting File:", longPath, "Using Secure Encryption Method", 50),
+            "Encrypting File:  Using Secure Encryption Method");
+  EXPECT_EQ(MeterHeading("Encrypting File:", longPath, "Using Secure Encryption Method", 21),
+            "Encrypting File:  Us");
+  // The wipe's heading has no path.
+  EXPECT_EQ(MeterHeading("Wiping Original File:", "", "Pass 2", 80),
+            "Wiping Original File:  Pass 2");
+}
+
+// 50 of 100 MiB in 2 s.
+MeterFigures HalfWay() {
+  MeterFigures figures;
+  figures.percent = 50;
+  figures.bytesTotal = 100 << 20;
+  figures.bytesDone = 50 << 20;
+  figures.seconds = 2;
+  return figures;
+}
+
+TEST(MeterText, StatusShowsBarPercentageBytesRateAndTimeLeft) {
+  const MeterFigures half = HalfWay();
+  EXPECT_EQ(MeterStatus(half, 100), "[" + std::string(19, '=') + ">" + std::string(18, ' ') +
+                                        "]   50%  50.0 MiB  25.0 MiB/s  ETA 0:02");
+
+  // Before there is a rate, the time left is unknown.
+  MeterFigures start = half;
+  start.percent = 0;
+  start.bytesDone = 0;
+  start.seconds = 0.01;
+  EXPECT_THAT(MeterStatus(start, 100), ::testing::EndsWith("]    0%  0 B  - B/s  ETA -:--"));
+  EXPECT_EQ(MeterStatus(start, 100).rfind("[ ", 0), 0u);
+
+  // Without byte counts (the wipe), the bar and the percentage.
+  MeterFigures wipe;
+  wipe.percent = 100;
+  EXPECT_EQ(MeterStatus(wipe, 30), "[" + std::string(21, '=') + "]  100%");
+}
+
+TEST(MeterText, StatusGivesUpTheRateThenTheBytesThenTheTimeLeftThenTheBar) {
+  const MeterFigures half = HalfWay();
+  struct Case {
+    std::size_t width;
+    bool bar, bytes, rate, left;
+  };
+  for (const Case& c : {Case{200, true, true, true, true}, Case{60, true, true, true, true},
+                        Case{40, true, true, false, true}, Case{30, true, false, false, true},
+                        Case{20, true, false, false, false}, Case{8, false, false, false, false}}) {
+    const std::string line = MeterStatus(half, c.width);
+    SCOPED_TRACE(std::to_string(c.width) + ": " + line);
+    EXPECT_LE(DisplayWidth(line), c.width - 1);
+    EXPECT_NE(line.find("50%"), std::string::npos);
+    EXPECT_EQ(line.find('[') != std::string::npos, c.bar);
+    EXPECT_EQ(line.find("50.0 MiB ") != std::string::npos, c.bytes);
+    EXPECT_EQ(line.find("MiB/s") != std::string::npos, c.rate);
+    EXPECT_EQ(line.find("ETA 0:02") != std::string::npos, c.left);
+  }
+}
+
+TEST(MeterText, ByteCountsAndDurations) {
+  const std::pair<double, const char*> counts[] = {{0, "0 B"},
+                                                   {1023, "1023 B"},
+                                                   {1024, "1.0 KiB"},
+                                                   {1536, "1.5 KiB"},
+                                                   {5.25 * (1 << 20), "5.2 MiB"},
+                                                   {1.5 * (1 << 30), "1.5 GiB"},
+                                                   {3.0 * (1ull << 40), "3.0 TiB"}};
+  for (const auto& [bytes, text] : counts) EXPECT_EQ(ByteCountText(bytes), text) << bytes;
+  const std::pair<double, const char*> durations[] = {
+      {0, "0:00"}, {7.4, "0:07"}, {59.6, "1:00"}, {754, "12:34"}, {3723, "1:02:03"}};
+  for (const auto& [seconds, text] : durations) EXPECT_EQ(DurationText(seconds), text) << seconds;
 }
 
 }  // namespace

@@ -35,14 +35,13 @@ TEST_F(CliPasswordSources, AFileLineOfMoreThan4096BytesIsRefused) {
     const std::string file = c.file[0] == '/' ? c.file : PasswordFile(c.file);
     const CliResult result = Cli({"encrypt", "--password-file", file, "a.txt"});
     EXPECT_EQ(result.status, 1);
-    const std::vector<std::string> lines = result.ErrLines();
+    const std::vector<std::string> lines = result.MessagesAbout("a.txt");
     ASSERT_FALSE(lines.empty());
     if (c.lastLine) {
       EXPECT_THAT(lines, ElementsAre(c.lastLine, "Cancelling Encryption Operation"));
     } else {
-      EXPECT_THAT(lines,
-                  ElementsAre("quorvane-cli: cannot read the password from " + file + kTooLongLine,
-                              "Cancelling Encryption Operation"));
+      EXPECT_THAT(lines, ElementsAre("cannot read the password from " + file + kTooLongLine,
+                                     "Cancelling Encryption Operation"));
     }
     EXPECT_FALSE(FileExists(Path("a.crp")));
   }
@@ -67,9 +66,9 @@ TEST_F(CliPasswordSources, AnEndlessDescriptorEndsWithTheRefusal) {
   close(fds[1]);
   ASSERT_TRUE(ended) << "the read never ended";
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.ErrLines(),
-              ElementsAre("quorvane-cli: cannot read the password from descriptor " +
-                              std::to_string(fds[0]) + kTooLongLine,
+  EXPECT_THAT(result.MessagesAbout("a.crp"),
+              ElementsAre("cannot read the password from descriptor " + std::to_string(fds[0]) +
+                              kTooLongLine,
                           "Decryption Operation Cancelled."));
 }
 

@@ -42,6 +42,15 @@ std::vector<std::string> CliResult::ErrLines() const {
   return lines;
 }
 
+std::vector<std::string> CliResult::MessagesAbout(const std::string& file) const {
+  const std::string prefix = "quorvane-cli: " + file + ": ";
+  std::vector<std::string> lines = ErrLines();
+  for (std::string& line : lines) {
+    if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+  }
+  return lines;
+}
+
 CliProcess::CliProcess(const CliInvocation& invocation) {
   int out[2], err[2], extra[2] = {-1, -1};
   if (pipe(out) != 0 || pipe(err) != 0) {

@@ -32,6 +32,9 @@ struct CliResult {
   std::string out;
   std::string err;
   std::vector<std::string> ErrLines() const;
+  // The stderr lines, with "quorvane-cli: FILE: " taken off those about the file (the name as
+  // given on the command line); other lines stand as they are, so they match no bare message.
+  std::vector<std::string> MessagesAbout(const std::string& file) const;
 };
 
 // The program started in a new session, so it has no controlling terminal: nothing can wait on

@@ -30,8 +30,9 @@ TEST_F(CliRecordedPath, APathElsewhereGoesIntoTheCryptsFolderUnlessAskedFor) {
 
   const CliResult placed = DecryptRecording(recorded, {});
   EXPECT_EQ(placed.status, 0) << placed.err;
-  EXPECT_THAT(placed.ErrLines(), ElementsAre("Restored file: " + Path("mail/.bashrc"),
-                                             "Decryption Process Completed."));
+  EXPECT_THAT(
+      placed.MessagesAbout("mail/in.crp"),
+      ElementsAre("Restored file: " + Path("mail/.bashrc"), "Decryption Process Completed."));
   EXPECT_EQ(ReadFileBytes(Path("mail/.bashrc")), "restored");
   EXPECT_EQ(ReadFileBytes(recorded), "mine");
 
@@ -48,8 +49,9 @@ TEST_F(CliRecordedPath, APathElsewhereGoesIntoTheCryptsFolderUnlessAskedFor) {
 TEST_F(CliRecordedPath, TheFinalPathIsPrintedAsOneUnambiguousLine) {
   const CliResult result = DecryptRecording(Path("home/a\nb\x1B[2J"), {});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Restored file: " + Path("mail/a\\x0Ab\\x1B[2J"),
-                                             "Decryption Process Completed."));
+  EXPECT_THAT(result.MessagesAbout("mail/in.crp"),
+              ElementsAre("Restored file: " + Path("mail/a\\x0Ab\\x1B[2J"),
+                          "Decryption Process Completed."));
   EXPECT_EQ(ReadFileBytes(Path("mail/a\nb\x1B[2J")), "restored");
 }
 

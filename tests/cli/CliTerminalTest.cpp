@@ -13,20 +13,23 @@
 #include <cstring>
 
 #include "CliFixture.h"
+#include "cli/ConsoleText.h"
 
 extern char** environ;
 
 namespace quorvane::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::Not;
 
 // The program with a new pseudo-terminal as its controlling terminal and as stdin, stdout and
 // stderr. The test types on the master side and reads what the program shows.
 class PtyProcess {
  public:
-  PtyProcess(const CliInvocation& invocation) {
+  explicit PtyProcess(const CliInvocation& invocation, unsigned short columns = 100) {
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
       ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
@@ -34,7 +37,7 @@ class PtyProcess {
     }
     const std::string slaveName = ptsname(m_master);
     winsize size{};
-    size.ws_col = 100;
+    size.ws_col = columns;
     size.ws_row = 24;
     ioctl(m_master, TIOCSWINSZ, &size);
     m_slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);  // to look at its settings
@@ -106,6 +109,14 @@ class PtyProcess {
     return tcgetattr(m_slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
   }
   const std::string& Output() const { return m_output; }
+  pid_t Pid() const { return m_pid; }
+  // Gives the terminal a new width; the kernel tells the program with SIGWINCH.
+  void Resize(unsigned short columns) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    ASSERT_EQ(ioctl(m_master, TIOCSWINSZ, &size), 0);
+  }
 
  private:
   // False once the terminal is closed on the program's side.
@@ -161,7 +172,7 @@ TEST_F(CliTerminal, PasswordsAreTypedWithoutEchoAndCheckedLikeTheDialog) {
   ASSERT_TRUE(cli.Expect("Encryption Process Completed."));
   EXPECT_EQ(cli.Wait(), 0);
   EXPECT_THAT(cli.Output(), Not(HasSubstr("zq7"))) << "the password was echoed";
-  EXPECT_THAT(cli.Output(), HasSubstr("Using Secure Encryption Method  100%"));
+  EXPECT_THAT(cli.Output(), HasSubstr("Using Secure Encryption Method"));
   EXPECT_TRUE(cli.EchoOn());
   EXPECT_TRUE(FileExists(Path("a.crp")));
 
@@ -173,6 +184,91 @@ TEST_F(CliTerminal, PasswordsAreTypedWithoutEchoAndCheckedLikeTheDialog) {
   ASSERT_TRUE(decrypt.Expect("Decryption Process Completed.")) << decrypt.Output();
   EXPECT_EQ(decrypt.Wait(), 0);
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), SampleBytes(50000));
+}
+
+// What the meter drew: each text between carriage returns and line ends, without the escape
+// sequences that clear a line or move up, and without the program's message lines.
+std::vector<std::string> MeterLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto flush = [&] {
+    if (!line.empty() && line.rfind("quorvane-cli:", 0) != 0) lines.push_back(line);
+    line.clear();
+  };
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (output[i] == '\x1b' && i + 2 < output.size() && output[i + 1] == '[') {
+      i += 2;  // "ESC [ K" or "ESC [ A"
+    } else if (output[i] == '\r' || output[i] == '\n') {
+      flush();
+    } else {
+      line += output[i];
+    }
+  }
+  flush();
+  return lines;
+}
+
+TEST_F(CliTerminal, MeterFitsTheTerminalAndFollowsAResize) {
+  // A long name, so that the heading always fills the width it is given.
+  const std::string name = std::string(150, 'n') + ".bin";
+  {
+    const int fd = open(Path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 256 << 20), 0);  // a hole: quick to make, long enough to watch
+    close(fd);
+  }
+  WriteProfile("[Options]\nAlwaysShowStats=0\n");  // only the meter and the message
+  PtyProcess cli(
+      Invocation({"encrypt", "-m", "secure", "--password-file", PasswordFile("pw\n"), name}), 100);
+  ASSERT_TRUE(cli.Expect("ETA"));  // the status line is up
+  // Held still while the terminal narrows, so that the copy is sure to go on after it.
+  kill(cli.Pid(), SIGSTOP);
+  const std::size_t wideEnd = cli.Output().size();
+  cli.Resize(50);
+  kill(cli.Pid(), SIGCONT);
+  ASSERT_TRUE(cli.Expect("Encryption Process Completed."));
+  EXPECT_EQ(cli.Wait(), 0);
+
+  const auto check = [](const std::vector<std::string>& lines, std::size_t width) {
+    bool heading = false;
+    bool status = false;
+    for (const std::string& line : lines) {
+      EXPECT_LE(DisplayWidth(line), width - 1) << line;
+      if (line.rfind("Encrypting File:", 0) == 0) {
+        heading = true;
+        // The long path is cut to fill the line, or left out where none of it fits.
+        if (line.find("...") != std::string::npos) {
+          EXPECT_EQ(DisplayWidth(line), width - 1) << line;
+        }
+        EXPECT_THAT(line, HasSubstr("Using Secure Encryption Method"));
+      }
+      if (line.find('[') != std::string::npos && line.find('%') != std::string::npos) {
+        status = true;
+      }
+    }
+    EXPECT_TRUE(heading) << "no heading at width " << width;
+    EXPECT_TRUE(status) << "no bar and percentage at width " << width;
+  };
+  const std::vector<std::string> wide = MeterLines(cli.Output().substr(0, wideEnd));
+  const std::vector<std::string> narrow = MeterLines(cli.Output().substr(wideEnd));
+  check(wide, 100);
+  check(narrow, 50);
+  // At 100 columns the status has everything: bar, percentage, bytes, rate and time left.
+  EXPECT_THAT(wide, Contains(MatchesRegex(
+                        R"(\[[= >]+\] +[0-9]+%  [0-9.]+ (B|KiB|MiB)  )"
+                        R"(([0-9.]+ (B|KiB|MiB|GiB)|- B)/s  ETA ([0-9]+:[0-9]{2}|-:--))")));
+}
+
+TEST_F(CliTerminal, DecryptToStandardOutputRefusesATerminal) {
+  WriteFileBytes(Path("a.txt"), "secret words");
+  EncryptOk({"a.txt"});
+  const std::string crypt = ReadFileBytes(Path("a.crp"));
+  PtyProcess cli(
+      Invocation({"decrypt", "-o", "-", "--password-file", PasswordFile("secret\n"), "a.crp"}));
+  ASSERT_TRUE(cli.Expect("standard output is a terminal"));
+  EXPECT_EQ(cli.Wait(), 2);
+  EXPECT_THAT(cli.Output(), Not(HasSubstr("secret words")));
+  EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
 }
 
 TEST_F(CliTerminal, CtrlCAtThePromptCancelsAndRestoresTheEcho) {

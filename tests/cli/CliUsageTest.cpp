@@ -13,15 +13,6 @@ using ::testing::Not;
 
 using CliUsage = CliTest;
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(CliUsage, UsageErrorsExitWithTwoAndTouchNothing) {
   WriteFileBytes(Path("a.txt"), "data");
   WriteFileBytes(Path("b.txt"), "data");

@@ -21,15 +21,17 @@ TEST_F(CliWindowsCrypts, DecryptsIntoTheCryptsFolderWithTheUtf8Password) {
 
   const CliResult wrong = Cli({"decrypt", "--password-file", PasswordFile("Grusse\n"), "win.crp"});
   EXPECT_EQ(wrong.status, 1);
-  EXPECT_THAT(wrong.ErrLines(), ElementsAre("The password you gave for this file is incorrect."));
+  EXPECT_THAT(wrong.MessagesAbout("win.crp"),
+              ElementsAre("The password you gave for this file is incorrect."));
 
   const CliResult result = Cli({"decrypt", "--password-file",
                                 PasswordFile("Gr\xC3\xBC\xC3\x9F"
                                              "e\xE2\x82\xAC\n"),
                                 "win.crp"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.ErrLines(), ElementsAre("Restored file: " + Path("RAPPORT\xC3\x89.DOC"),
-                                             "Decryption Process Completed."));
+  EXPECT_THAT(result.MessagesAbout("win.crp"),
+              ElementsAre("Restored file: " + Path("RAPPORT\xC3\x89.DOC"),
+                          "Decryption Process Completed."));
   EXPECT_EQ(ReadFileBytes(Path("RAPPORT\xC3\x89.DOC")), content);
   EXPECT_FALSE(FileExists(Path("win.crp")));
 }

@@ -27,6 +27,8 @@ class TempDir {
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
 std::string ReadFileBytes(const std::string& fileName);
 bool FileExists(const std::string& fileName);
+// The names in a folder (not below it), sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
 // The names in a folder (not below it) of the temporaries outputs are written to before they
 // are revealed; empty when none was left.
 std::vector<std::string> TemporariesIn(const std::string& folder);

@@ -1,0 +1,52 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "format/CryptHeader.h"
+#include "ops/Commands.h"
+#include "ops/CryptBodyCheck.h"
+#include "ops/OpenedCrypt.h"
+#include "ops/PasswordCheck.h"
+#include "ops/PendingNameGuard.h"
+#include "platform/CFile.h"
+#include "ops/Desktop.h"
+#include "platform/Secret.h"
+
+namespace quorvane {
+
+Outcome OnFileCheck(AppState& app, Desktop& desktop) {
+  PendingNameGuard clearPending(app);
+  const std::string cryptName = app.m_strPendingFile;
+  if (cryptName.empty()) return Outcome::Cancelled;
+
+  // Kept to the end, for a body check that derives a key from it; the buffer clears itself.
+  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
+  if (!password) {
+    desktop.Message("Password Check Cancelled.", MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
+
+  CFile crypt;
+  CryptHeader header;
+  const Outcome opened = OpenCryptForPassword(cryptName, signatures, desktop, crypt, header);
+  if (opened != Outcome::Completed) return opened;
+
+  switch (CheckCryptBody(crypt, header, *password, desktop)) {
+    case BodyCheck::Intact:
+      break;
+    case BodyCheck::Damaged:
+      desktop.Message(
+          "The password is correct, but the crypt is damaged: its contents are not those that "
+          "were encrypted.",
+          MessageIcon::Stop);
+      return Outcome::Failed;
+    case BodyCheck::Cancelled:
+      desktop.Message("Password Check Cancelled.", MessageIcon::Information);
+      return Outcome::Cancelled;
+  }
+  desktop.Message("The password you gave for this file is correct.", MessageIcon::Information);
+  return Outcome::Completed;
+}
+
+}  // namespace quorvane

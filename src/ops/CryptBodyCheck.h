@@ -1,0 +1,24 @@
+#pragma once
+
+namespace quorvane {
+
+class CFile;
+class CryptHeader;
+class Desktop;
+class SecretBuffer;
+
+enum class BodyCheck {
+  Intact,     // the body is what the header says it is
+  Damaged,    // cut short, grown, or (where the method can tell) altered
+  Cancelled,  // the user cancelled a check that reads the body
+};
+
+// Checks the body of a crypt whose password has matched, the crypt positioned at its body. The
+// classic methods record only the original's length about their body, so for them the body
+// must be exactly that long; nothing is read. A method that authenticates its body reads and
+// checks all of it here, under a progress meter from the desktop, with the password it derives
+// its key from.
+BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header, const SecretBuffer& password,
+                         Desktop& desktop);
+
+}  // namespace quorvane
