@@ -95,8 +95,8 @@ void CMainFrame::CreateStatusBar() {
   // beside the panes.
   int longest = 0;
   for (const int id :
-       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileOptions, cmd::AppAbout,
-        cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
+       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileUpgrade, cmd::FileOptions,
+        cmd::AppAbout, cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
     const QString prompt = QString::fromStdString(StatusPrompt(id));
     longest = std::max(longest, bar->fontMetrics().horizontalAdvance(prompt));
   }
@@ -121,12 +121,14 @@ void CMainFrame::CreateMenus() {
   QAction* encrypt = route(MakeAction(cmd::FileEncrypt, QStringLiteral("&Encrypt...")));
   QAction* decrypt = route(MakeAction(cmd::FileDecrypt, QStringLiteral("&Decrypt...")));
   QAction* stats = route(MakeAction(cmd::FileStatistics, QStringLiteral("&Statistics...")));
+  QAction* upgrade =
+      route(MakeAction(cmd::FileUpgrade, QStringLiteral("&Upgrade Crypt to Strong...")));
   QAction* options = route(MakeAction(cmd::FileOptions, QStringLiteral("&Options...")));
   QAction* exit = MakeAction(cmd::AppExit, QStringLiteral("E&xit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);
   file->addActions({encrypt, decrypt});
   file->addSeparator();
-  file->addActions({stats, options});
+  file->addActions({stats, upgrade, options});
   file->addSeparator();
   file->addAction(exit);
 

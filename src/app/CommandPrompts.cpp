@@ -12,6 +12,8 @@ const char* CommandPrompt(int commandId) {
       return "Select A File To Be Decrypted Using Current Options\nDecrypt";
     case cmd::FileStatistics:
       return "Display Encrypted File Statistics\nStats";
+    case cmd::FileUpgrade:
+      return "Turn a classic crypt into a Strong crypt under a new password\nUpgrade";
     case cmd::FileOptions:
       return "Select Encryption and Decryption Options\nOptions";
     case cmd::AppAbout:

@@ -61,20 +61,31 @@ std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
   return dialog.TakePassword();
 }
 
+std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason) {
+  CEncryptPasswordDlg dialog(MainWindow());
+  dialog.ShowReason(DisplayText(reason));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.TakePassword();
+}
+
 std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
   CDecryptPasswordDlg dialog(MainWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
-std::optional<std::string> QtDesktop::AskStatisticsFile() {
+std::optional<std::string> QtDesktop::ChooseCrypt(const QString& title) {
   FileRequest request;
   request.kind = FileRequest::Kind::Open;
-  request.title = QStringLiteral("Select Encrypted File To Get Statistics For");
+  request.title = title;
   request.filters = CryptFilesFilters();
   const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
   if (!chosen) return std::nullopt;
   return NameBytes(*chosen);
+}
+
+std::optional<std::string> QtDesktop::AskStatisticsFile() {
+  return ChooseCrypt(QStringLiteral("Select Encrypted File To Get Statistics For"));
 }
 
 bool QtDesktop::EditOptions(AppOptions& options) {
@@ -88,6 +99,10 @@ bool QtDesktop::EditOptions(AppOptions& options) {
 bool QtDesktop::ConfirmReplace(const std::string& existingName) {
   return AskYesNo(MainWindow(), QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                     .arg(DisplayText(existingName)));
+}
+
+std::optional<std::string> QtDesktop::AskCryptToUpgrade() {
+  return ChooseCrypt(QStringLiteral("Select Encrypted File To Upgrade To Strong"));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {

@@ -1,5 +1,6 @@
 #include "dialogs/CDecryptPasswordDlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
@@ -22,10 +23,12 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
 
   auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 180, 5, 31, 14);
   auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 180, 20, 31, 14);
-  AddLabel(this, units, "passwordLabel",
-           QStringLiteral("Enter the password required to decrypt the file:"), 5, 5, 151, 8);
+  QLabel* passwordLabel =
+      AddLabel(this, units, "passwordLabel",
+               QStringLiteral("Enter the password required to decrypt the file:"), 5, 5, 151, 8);
   m_passwordEdit = AddEdit(this, units, "edit1022", 5, 15, 140, 14);
   SetTabOrder({ok, cancel, m_passwordEdit});
+  LabelField(passwordLabel, m_passwordEdit);
 
   m_passwordEdit->setEchoMode(QLineEdit::Password);
   PutText(m_passwordEdit, QString(), kPasswordLimit);

@@ -1,5 +1,6 @@
 #include "dialogs/CEncryptPasswordDlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
@@ -23,14 +24,20 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
 
   auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 180, 5, 31, 14);
   auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 180, 25, 31, 14);
-  AddLabel(this, units, "passwordLabel",
-           QStringLiteral("Enter the password to use to encrypt the file:"), 5, 5, 141, 8);
+  QLabel* passwordLabel =
+      AddLabel(this, units, "passwordLabel",
+               QStringLiteral("Enter the password to use to encrypt the file:"), 5, 5, 141, 8);
   m_passwordEdit = AddEdit(this, units, "edit1015", 5, 25, 140, 14);
-  AddLabel(this, units, "limitLabel", QStringLiteral("(32 Characters Maximum)"), 5, 15, 80, 8);
-  AddLabel(this, units, "confirmLabel", QStringLiteral("Type the password again to confirm:"), 5,
-           45, 115, 8);
+  QLabel* limitLabel =
+      AddLabel(this, units, "limitLabel", QStringLiteral("(32 Characters Maximum)"), 5, 15, 80, 8);
+  QLabel* confirmLabel =
+      AddLabel(this, units, "confirmLabel", QStringLiteral("Type the password again to confirm:"),
+               5, 45, 115, 8);
   m_confirmEdit = AddEdit(this, units, "edit1016", 5, 55, 140, 14);
   SetTabOrder({ok, cancel, m_passwordEdit, m_confirmEdit});
+  LabelField(passwordLabel, m_passwordEdit);
+  LabelField(confirmLabel, m_confirmEdit);
+  m_passwordEdit->setAccessibleDescription(limitLabel->text());
 
   for (QLineEdit* edit : {m_passwordEdit, m_confirmEdit}) {
     edit->setEchoMode(QLineEdit::Password);
@@ -42,6 +49,12 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   m_passwordEdit->setFocus(Qt::OtherFocusReason);
   connect(ok, &QPushButton::clicked, this, &CEncryptPasswordDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CEncryptPasswordDlg::reject);
+}
+
+void CEncryptPasswordDlg::ShowReason(const QString& reason) {
+  const DialogUnits units(font());
+  SetUpDialog(this, units, 215, 104, windowTitle());
+  AddWrappedLabel(this, units, "reasonLabel", reason, 5, 76, 205, 24);
 }
 
 CEncryptPasswordDlg::~CEncryptPasswordDlg() {

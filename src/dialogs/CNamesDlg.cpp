@@ -1,6 +1,7 @@
 #include "dialogs/CNamesDlg.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,15 +19,22 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
 
   auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 200, 80, 35, 14);
   auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 245, 80, 35, 14);
-  AddLabel(this, units, "sourceLabel", QString::fromLatin1(names.sourceLabel), 5, 10, 69, 8);
+  QLabel* sourceLabel =
+      AddLabel(this, units, "sourceLabel", QString::fromLatin1(names.sourceLabel), 5, 10, 69, 8);
   m_sourceEdit = AddEdit(this, units, names.sourceEdit, 5, 20, 185, 14);
-  AddLabel(this, units, "targetLabel", QString::fromLatin1(names.targetLabel), 5, 45, 111, 8);
+  QLabel* targetLabel =
+      AddLabel(this, units, "targetLabel", QString::fromLatin1(names.targetLabel), 5, 45, 111, 8);
   m_targetEdit = AddEdit(this, units, names.targetEdit, 5, 55, 185, 14);
   m_sourceBrowse =
       AddButton(this, units, "button1011", QStringLiteral("Browse..."), 195, 20, 50, 14);
   m_targetBrowse =
       AddButton(this, units, "button1012", QStringLiteral("Browse..."), 195, 55, 50, 14);
   SetTabOrder({ok, cancel, m_sourceEdit, m_targetEdit, m_sourceBrowse, m_targetBrowse});
+  LabelField(sourceLabel, m_sourceEdit);
+  LabelField(targetLabel, m_targetEdit);
+  // Both buttons read "Browse..."; what each one chooses tells them apart.
+  m_sourceBrowse->setAccessibleDescription(QString::fromLatin1(names.sourceBrowseTitle));
+  m_targetBrowse->setAccessibleDescription(QString::fromLatin1(names.targetBrowseTitle));
   AddHelpKey(this, QString::fromLatin1(names.helpSection));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);

@@ -49,7 +49,10 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   Place(m_method, units, "combo1002", 15, 30, 85, 40);
   m_method->Edit()->setObjectName(QStringLiteral("combo1002edit"));
   m_method->List()->setObjectName(QStringLiteral("combo1002list"));
-  AddLabel(this, units, "methodLabel", QStringLiteral("Encryption Method:"), 15, 20, 62, 8);
+  QLabel* methodLabel =
+      AddLabel(this, units, "methodLabel", QStringLiteral("Encryption Method:"), 15, 20, 62, 8);
+  LabelField(methodLabel, m_method->Edit());
+  m_method->List()->setAccessibleName(m_method->Edit()->accessibleName());
   auto* wipe =
       AddCheckBox(this, units, "check1003", "Wipe and Delete Original File", 115, 20, 107, 10);
   auto* hidden =

@@ -29,6 +29,7 @@ CProgressDlg::CProgressDlg(QWidget* mainWindow)
   m_bar = new QProgressBar(this);
   Place(m_bar, units, "progress1019", 10, 70, 235, 10);
   m_bar->setTextVisible(false);
+  m_bar->setAccessibleName(windowTitle());
   m_method =
       AddLabel(this, units, "static1020", QStringLiteral("Using *Crypt* Method"), 10, 55, 235, 8);
   m_method->setAlignment(Qt::AlignCenter);

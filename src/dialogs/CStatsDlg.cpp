@@ -41,15 +41,17 @@ CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
       QStringLiteral("The following information applies for the encrypted file generated:"), 7, 7,
       118, 18);
   intro->setWordWrap(true);
+  QLabel* labels[7];
   for (int row = 0; row < 7; ++row) {
     const int y = 30 + 15 * row;
-    AddLabel(this, units, kRows[row].labelName, QString::fromLatin1(kRows[row].label), 5, y,
-             kRows[row].labelWidth, 8);
+    labels[row] = AddLabel(this, units, kRows[row].labelName, QString::fromLatin1(kRows[row].label),
+                           5, y, kRows[row].labelWidth, 8);
   }
   for (int row = 0; row < 7; ++row) {
     const int y = 30 + 15 * row;
     m_values[row] = AddSunkenLabel(this, units, kRows[row].valueName, 90, y, 90, 8);
     m_values[row]->setText(QString::fromLatin1(kRows[row].placeholder));
+    LabelField(labels[row], m_values[row]);
   }
   AddHelpKey(this, QStringLiteral("statistics"));
   ok->setDefault(true);

@@ -36,6 +36,7 @@ CWipeDlg::CWipeDlg(QWidget* mainWindow)
   m_bar = new QProgressBar(this);
   Place(m_bar, units, "progress1023", 10, 17, 170, 14);
   m_bar->setTextVisible(false);
+  m_bar->setAccessibleName(windowTitle());
   m_pass = AddLabel(this, units, "static1024", QStringLiteral("Pass X"), 83, 7, 23, 8);
 }
 

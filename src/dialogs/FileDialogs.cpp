@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QGuiApplication>
+
+#include "dialogs/ChooserState.h"
 
 #include "format/CryptName.h"
 
@@ -12,36 +14,60 @@ namespace {
 class QtFileDialogs : public FileDialogs {
  public:
   std::optional<QString> Choose(QWidget* owner, const FileRequest& request) override {
-    // Qt's own dialog: its name filters match without regard to case, which the crypt filter
-    // needs on a case-sensitive file system.
+    const ChooserStateKeeper keepStateOut;
     QFileDialog dialog(owner, request.title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(request.filters);
+    if (QtOwnFileDialogWanted(QGuiApplication::platformName(), qgetenv(kQtFileDialogVariable))) {
+      // Qt's own chooser matches its name filters without regard to case.
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      dialog.setNameFilters(request.filters);
+    } else {
+      // A desktop's chooser may match them case-sensitively, and would miss "a.CRP".
+      dialog.setNameFilters(CaseFreeFilters(request.filters));
+    }
     const bool save = request.kind == FileRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
-    for (;;) {
-      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-      const QStringList chosen = dialog.selectedFiles();
-      if (chosen.isEmpty()) return std::nullopt;
-      const QString path = QFileInfo(chosen.front()).absoluteFilePath();
-      if (save && !QFileInfo::exists(path)) {
-        const auto answer = QMessageBox::question(
-            &dialog, request.title,
-            QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(path),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) {
-          dialog.selectFile(path);
-          continue;
-        }
-      }
-      return path;
-    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    // Saving over a file that exists was confirmed in the chooser; a new name needs no question.
+    return QFileInfo(chosen.front()).absoluteFilePath();
   }
 };
 
 }  // namespace
+
+QStringList CaseFreeFilters(const QStringList& filters) {
+  QStringList result;
+  for (const QString& filter : filters) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open) {
+      result << filter;
+      continue;
+    }
+    QString patterns;
+    for (const QChar ch : filter.mid(open + 1, close - open - 1)) {
+      if (ch.toLower() != ch.toUpper()) {
+        patterns += u'[';
+        patterns += ch.toLower();
+        patterns += ch.toUpper();
+        patterns += u']';
+      } else {
+        patterns += ch;
+      }
+    }
+    result << filter.left(open + 1) + patterns + filter.mid(close);
+  }
+  return result;
+}
+
+bool QtOwnFileDialogWanted(const QString& platformName, const QByteArray& variable) {
+  if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
+    return true;
+  return !variable.isEmpty() && variable != "0";
+}
 
 FileDialogs& PlatformFileDialogs() {
   static QtFileDialogs dialogs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,7 +14,7 @@ namespace quorvane {
 struct FileRequest {
   enum class Kind {
     Open,  // the chosen file must exist
-    Save,  // asks before replacing a file that exists and before creating one that does not
+    Save,  // asks before replacing a file that exists
   };
   Kind kind = Kind::Open;
   QString title;
@@ -32,13 +33,26 @@ class FileDialogs {
   virtual std::optional<QString> Choose(QWidget* owner, const FileRequest& request) = 0;
 };
 
-// The dialogs of QFileDialog.
+// The dialogs of QFileDialog: the desktop's own chooser where the platform theme provides one
+// (the portal, GTK or KDE), else Qt's own. The chooser's saved state is kept out of the
+// user's QtProject settings.
 FileDialogs& PlatformFileDialogs();
+
+// Set to a value other than 0, this variable asks for Qt's own chooser (the tests drive it).
+inline constexpr char kQtFileDialogVariable[] = "QUORVANE_QT_FILE_DIALOG";
+
+// Qt's own chooser is used on the platforms without a desktop (offscreen, minimal) and when
+// the variable asks for it.
+bool QtOwnFileDialogWanted(const QString& platformName, const QByteArray& variable);
 
 // The filter lists: all files alone, and crypt files first, then all files. The crypt pattern
 // matches ".crp" in any case.
 QStringList AllFilesFilters();
 QStringList CryptFilesFilters();
+
+// The filters with each letter of their patterns matching either case ("*.crp" becomes
+// "*.[cC][rR][pP]"), for choosers whose filters are case-sensitive.
+QStringList CaseFreeFilters(const QStringList& filters);
 
 // The initial name the encryption dialog offers for the crypt: none for an empty source, else
 // the source's default crypt name (the extension of its file name replaced by ".crp").

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace quorvane {
@@ -133,6 +134,15 @@ QLineEdit* AddEdit(QWidget* dialog, const DialogUnits& units, const char* object
   auto* edit = new QLineEdit(dialog);
   Place(edit, units, objectName, x, y, width, height);
   return edit;
+}
+
+void LabelField(QLabel* label, QWidget* field) {
+  label->setBuddy(field);
+  QString name = label->text();
+  name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  name = name.trimmed();
+  if (name.endsWith(u':')) name.chop(1);
+  field->setAccessibleName(name);
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> controls) {

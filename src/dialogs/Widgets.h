@@ -68,6 +68,10 @@ QLineEdit* AddEdit(QWidget* dialog, const DialogUnits& units, const char* object
 // template width.
 void FitWidthToText(QWidget* control, const DialogUnits& units);
 
+// Makes label the buddy label of field, and gives field the label's text as its accessible name
+// (without mnemonic marks and the closing colon), so that a screen reader names the field.
+void LabelField(QLabel* label, QWidget* field);
+
 // Makes the Tab key visit the controls in the order given (the template order).
 void SetTabOrder(std::initializer_list<QWidget*> controls);
 

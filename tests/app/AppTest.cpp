@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "dialogs/FileDialogs.h"
+
 namespace quorvane::test {
 namespace {
 
@@ -20,6 +22,8 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
+    // Tests drive Qt's own file chooser, also on a real X server.
+    qputenv(kQtFileDialogVariable, "1");
     m_app = std::make_unique<QApplication>(argc, argv);
     SetUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);

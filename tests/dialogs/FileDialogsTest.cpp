@@ -1,8 +1,11 @@
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include "GuiTest.h"
@@ -41,17 +44,47 @@ void ChooseName(QWidget* w, const QString& name) {
   QTest::mouseClick(accept, Qt::LeftButton);
 }
 
-// The names the dialog lists, once its folder has been read.
-QStringList ListedNames(QWidget* w) {
+// The names the dialog lists. Qt's chooser reads its folder in the background and fills the
+// list as the names come, so this waits (a few seconds at most) until the list is the expected
+// one, and then gives what is listed, for the caller to compare.
+QStringList ListedNames(QWidget* w, const QStringList& expected) {
   auto* view = Child<QListView>(w, "listView");
   QStringList names;
-  for (int wait = 0; wait < 300 && names.isEmpty(); ++wait) {
+  QElapsedTimer waited;
+  waited.start();
+  do {
     QTest::qWait(10);
+    names.clear();
     for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
       names << view->model()->index(row, 0, view->rootIndex()).data().toString();
-  }
-  names.sort();
+    names.sort();
+  } while (names != expected && waited.elapsed() < 5000);
   return names;
+}
+
+TEST(QtOwnFileDialog, IsUsedWithoutADesktopOrWhenAsked) {
+  struct Case {
+    const char* platform;
+    QByteArray variable;
+    bool qtOwn;
+  };
+  const Case cases[] = {
+      {"offscreen", "", true}, {"minimal", "", true}, {"xcb", "", false},
+      {"wayland", "", false},  {"xcb", "1", true},    {"xcb", "0", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QtOwnFileDialogWanted(QString::fromLatin1(c.platform), c.variable), c.qtOwn)
+        << c.platform << " with \"" << c.variable.constData() << "\"";
+}
+
+TEST(CaseFreeFilters, EveryLetterOfThePatternsMatchesEitherCase) {
+  EXPECT_EQ(CaseFreeFilters(CryptFilesFilters()),
+            QStringList({"Crypt Files (*.[cC][rR][pP])", "All Files (*)"}));
+  EXPECT_EQ(CaseFreeFilters({"Texts (*.txt *.md)", "plain"}),
+            QStringList({"Texts (*.[tT][xX][tT] *.[mM][dD])", "plain"}));
+  // The pattern is the last parenthesis; the name before it keeps its letters.
+  EXPECT_EQ(CaseFreeFilters({"Crypts (old) (*.crp)"}),
+            QStringList({"Crypts (old) (*.[cC][rR][pP])"}));
 }
 
 TEST_F(PlatformFileDialog, CryptFilterListsCryptsInAnyCase) {
@@ -67,7 +100,10 @@ TEST_F(PlatformFileDialog, CryptFilterListsCryptsInAnyCase) {
       IsFileDialog,
       [&](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), request.title);
-        EXPECT_EQ(ListedNames(w), QStringList({"a.crp", "b.CRP", "c.Crp"}));
+        EXPECT_TRUE(qobject_cast<QFileDialog*>(w)->testOption(QFileDialog::DontUseNativeDialog))
+            << "tests drive Qt's own chooser";
+        const QStringList crypts = {"a.crp", "b.CRP", "c.Crp"};
+        EXPECT_EQ(ListedNames(w, crypts), crypts);
         ChooseName(w, "b.CRP");
       },
       "file dialog");
@@ -86,7 +122,8 @@ TEST_F(PlatformFileDialog, AllFilesListsNamesWithoutADotAndOpenWantsAnExistingFi
   script.Window(
       IsFileDialog,
       [&](QWidget* w) {
-        EXPECT_EQ(ListedNames(w), QStringList({"README", "a.txt"}));
+        const QStringList all = {"README", "a.txt"};
+        EXPECT_EQ(ListedNames(w, all), all);
         EXPECT_EQ(qobject_cast<QFileDialog*>(w)->fileMode(), QFileDialog::ExistingFile);
         qobject_cast<QDialog*>(w)->reject();
       },
@@ -95,7 +132,7 @@ TEST_F(PlatformFileDialog, AllFilesListsNamesWithoutADotAndOpenWantsAnExistingFi
   EXPECT_EQ(PlatformFileDialogs().Choose(nullptr, request), std::nullopt);
 }
 
-TEST_F(PlatformFileDialog, SaveAsksBeforeReplacingAndBeforeCreating) {
+TEST_F(PlatformFileDialog, SaveAsksBeforeReplacingButNotBeforeCreating) {
   TempDir dir;
   WriteFileBytes(dir / "old.crp", "x");
   FileRequest request;
@@ -104,39 +141,91 @@ TEST_F(PlatformFileDialog, SaveAsksBeforeReplacingAndBeforeCreating) {
   request.filters = CryptFilesFilters();
   request.initialName = QString::fromStdString(dir / "old.crp");
 
-  // An existing file: replace it? Yes.
+  // An existing file: the chooser asks to replace it; No goes back to the chooser.
   ModalScript replace;
   replace
       .Window(
           IsFileDialog, [](QWidget* w) { ChooseName(w, "old.crp"); }, "file dialog")
       .Window(
+          IsQuestion(request.title), [](QWidget* w) { Press(w, QMessageBox::No); },
+          "replace question")
+      .Window(
+          IsFileDialog, [](QWidget* w) { ChooseName(w, "old.crp"); }, "file dialog again")
+      .Window(
           IsQuestion(request.title), [](QWidget* w) { Press(w, QMessageBox::Yes); },
-          "replace question");
+          "replace question again");
   replace.Start();
   EXPECT_EQ(PlatformFileDialogs().Choose(nullptr, request),
             QString::fromStdString(dir / "old.crp"));
+  EXPECT_TRUE(replace.Done());
 
-  // A new file: create it? No goes back to the dialog, Yes takes the name.
+  // A new file: taken at once, with no question (any other window fails the script).
   ModalScript create;
-  create
-      .Window(
-          IsFileDialog, [](QWidget* w) { ChooseName(w, "new.crp"); }, "file dialog")
-      .Window(
-          IsQuestion(request.title),
-          [](QWidget* w) {
-            EXPECT_TRUE(qobject_cast<QMessageBox*>(w)->text().contains("new.crp"));
-            Press(w, QMessageBox::No);
-          },
-          "create question")
-      .Window(
-          IsFileDialog, [](QWidget* w) { ChooseName(w, "new.crp"); }, "file dialog again")
-      .Window(
-          IsQuestion(request.title), [](QWidget* w) { Press(w, QMessageBox::Yes); },
-          "create question again");
+  create.Window(
+      IsFileDialog, [](QWidget* w) { ChooseName(w, "new.crp"); }, "file dialog");
   create.Start();
   EXPECT_EQ(PlatformFileDialogs().Choose(nullptr, request),
             QString::fromStdString(dir / "new.crp"));
   EXPECT_FALSE(FileExists(dir / "new.crp")) << "the dialog only chooses a name";
+}
+
+// Qt's chooser saves its history and last folder in the QtProject settings of the user; the
+// program's choices must not stay there, and what other programs saved must survive.
+class ChooserState : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(m_config.Path()));
+  }
+  void TearDown() override {
+    // Back to the user's folder as the environment gives it.
+    const QString home = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
+                             ? QDir::homePath() + QStringLiteral("/.config")
+                             : qEnvironmentVariable("XDG_CONFIG_HOME");
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, home);
+  }
+  std::string ConfFile() const { return m_config / "QtProject.conf"; }
+
+  // Opens the chooser in folder and chooses file there.
+  void ChooseIn(const TempDir& folder, const char* file) {
+    WriteFileBytes(folder / file, "x");
+    FileRequest request;
+    request.title = QStringLiteral("Select File To Be Encrypted");
+    request.filters = AllFilesFilters();
+    request.initialName = QString::fromStdString(folder / file);
+    ModalScript script;
+    script.Window(
+        IsFileDialog, [file](QWidget* w) { ChooseName(w, file); }, "file dialog");
+    script.Start();
+    EXPECT_EQ(PlatformFileDialogs().Choose(nullptr, request),
+              QString::fromStdString(folder / file));
+  }
+
+  TempDir m_config;
+};
+
+TEST_F(ChooserState, AbsentSettingsStayAbsent) {
+  TempDir folder;
+  ChooseIn(folder, "secret-plans.txt");
+  EXPECT_FALSE(FileExists(ConfFile()));
+}
+
+TEST_F(ChooserState, OtherProgramsStateIsKeptAndOursIsNotAdded) {
+  const std::string before =
+      "[FileDialog]\nhistory=file:///home/u/other\nlastVisited=file:///home/u/other\n\n"
+      "[Other]\nkey=value\n";
+  WriteFileBytes(ConfFile(), before);
+  TempDir folder;
+  ChooseIn(folder, "secret-plans.txt");
+  const std::string after = ReadFileBytes(ConfFile());
+  EXPECT_EQ(after.find(folder.Path()), std::string::npos) << after;
+  QSettings settings(QString::fromStdString(ConfFile()), QSettings::IniFormat);
+  EXPECT_EQ(settings.value("FileDialog/history").toString().toStdString(), "file:///home/u/other");
+  EXPECT_EQ(settings.value("FileDialog/lastVisited").toString().toStdString(),
+            "file:///home/u/other");
+  EXPECT_EQ(settings.value("Other/key").toString().toStdString(), "value");
 }
 
 }  // namespace

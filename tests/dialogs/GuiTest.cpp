@@ -62,6 +62,8 @@ class GuiEnvironment : public ::testing::Environment {
 void EnsureGuiApp() {
   if (GuiEnvironment::s_app) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Tests drive Qt's own file chooser, also on a real X server.
+  qputenv(kQtFileDialogVariable, "1");
   static int argc = 1;
   static char name[] = "test_dialogs";
   static char* argv[] = {name, nullptr};
