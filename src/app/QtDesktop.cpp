@@ -1,5 +1,7 @@
 #include "app/QtDesktop.h"
 
+#include <QCoreApplication>
+
 #include "dialogs/CDecryptNamesDlg.h"
 #include "dialogs/CDecryptPasswordDlg.h"
 #include "dialogs/CEncryptNamesDlg.h"
@@ -8,6 +10,7 @@
 #include "dialogs/CProgressDlg.h"
 #include "dialogs/CStatsDlg.h"
 #include "dialogs/CWipeDlg.h"
+#include "dialogs/CoreText.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextBytes.h"
 #include "format/RestoredName.h"
@@ -20,16 +23,18 @@ QtDesktop::QtDesktop(QWidget* mainWindow, FileDialogs& fileDialogs)
     : m_mainWindow(mainWindow), m_fileDialogs(fileDialogs) {}
 
 void QtDesktop::Message(const std::string& text, MessageIcon icon) {
-  ShowMessage(MainWindow(), DisplayText(text), icon);
+  ShowMessage(MainWindow(), CoreText(text), icon);
 }
 
 bool QtDesktop::ConfirmTrashed(const std::string& warning) {
-  return AskOkCancel(MainWindow(), DisplayText(warning));
+  return AskOkCancel(MainWindow(), CoreText(warning));
 }
 
 RestorePlace QtDesktop::AskRecordedPlace(const std::string& recordedPath) {
-  const QString text = QStringLiteral("This crypt restores its file to\n%1\nRestore it there?")
-                           .arg(NameText(VisibleName(recordedPath)));
+  const QString text =
+      QCoreApplication::translate("quorvane::QtDesktop",
+                                  "This crypt restores its file to\n%1\nRestore it there?")
+          .arg(NameText(VisibleName(recordedPath)));
   switch (AskYesNoCancel(MainWindow(), text)) {
     case QMessageBox::Yes:
       return RestorePlace::Recorded;
@@ -70,7 +75,8 @@ std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
 std::optional<std::string> QtDesktop::AskStatisticsFile() {
   FileRequest request;
   request.kind = FileRequest::Kind::Open;
-  request.title = QStringLiteral("Select Encrypted File To Get Statistics For");
+  request.title = QCoreApplication::translate("quorvane::QtDesktop",
+                                              "Select Encrypted File To Get Statistics For");
   request.filters = CryptFilesFilters();
   const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
   if (!chosen) return std::nullopt;
@@ -86,8 +92,10 @@ bool QtDesktop::EditOptions(AppOptions& options) {
 }
 
 bool QtDesktop::ConfirmReplace(const std::string& existingName) {
-  return AskYesNo(MainWindow(), QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                    .arg(DisplayText(existingName)));
+  return AskYesNo(MainWindow(),
+                  QCoreApplication::translate("quorvane::QtDesktop",
+                                              "%1 already exists.\nDo you want to replace it?")
+                      .arg(DisplayText(existingName)));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {
