@@ -5,7 +5,7 @@ _quorvane_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands='encrypt decrypt check stats options'
+    local commands='encrypt decrypt check upgrade stats options'
 
     # The subcommand: the first word after the program that is not a flag.
     local command= i
@@ -19,14 +19,14 @@ _quorvane_cli() {
     local IFS=$'\n'
     case $prev in
         -m | --method)
-            COMPREPLY=($(compgen -W $'Quick\nSecure\nMaximum\nTrashed' -- "$cur"))
+            COMPREPLY=($(compgen -W $'Strong\nQuick\nSecure\nMaximum\nTrashed' -- "$cur"))
             return
             ;;
-        --password-fd)
+        --password-fd | --new-password-fd)
             COMPREPLY=($(compgen -W $'0\n3\n4\n5\n6\n7\n8\n9' -- "$cur"))
             return
             ;;
-        -o | --output | --password-file)
+        -o | --output | --password-file | --new-password-file)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             return
@@ -46,14 +46,17 @@ _quorvane_cli() {
             ;;
         encrypt)
             flags='-o --output -m --method --wipe --no-wipe --hidden --no-hidden --crp --no-crp
-                   -y --yes --force --password-file --password-fd -q --quiet --help'
+                   -y --yes -f --force --password-file --password-fd -q --quiet --help'
             ;;
         decrypt)
-            flags='-o --output --keep --delete --to-recorded-path --force --password-file --password-fd -q --quiet
-                   --help'
+            flags='-o --output --keep --delete --to-recorded-path -f --force --password-file --password-fd -q
+                   --quiet --help'
             ;;
         check)
             flags='--password-file --password-fd -q --quiet --help'
+            ;;
+        upgrade)
+            flags='--password-file --password-fd --new-password-file --new-password-fd -q --quiet --help'
             ;;
         stats)
             flags='--json --help'

@@ -95,8 +95,8 @@ void CMainFrame::CreateStatusBar() {
   // beside the panes.
   int longest = 0;
   for (const int id :
-       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileOptions, cmd::AppAbout,
-        cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
+       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileUpgrade, cmd::FileOptions,
+        cmd::AppAbout, cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
     const QString prompt = StatusPrompt(id);
     longest = std::max(longest, bar->fontMetrics().horizontalAdvance(prompt));
   }
@@ -121,12 +121,14 @@ void CMainFrame::CreateMenus() {
   QAction* encrypt = route(MakeAction(cmd::FileEncrypt, tr("&Encrypt...")));
   QAction* decrypt = route(MakeAction(cmd::FileDecrypt, tr("&Decrypt...")));
   QAction* stats = route(MakeAction(cmd::FileStatistics, tr("&Statistics...")));
+  QAction* upgrade =
+      route(MakeAction(cmd::FileUpgrade, tr("&Upgrade Crypt to Strong...")));
   QAction* options = route(MakeAction(cmd::FileOptions, tr("&Options...")));
   QAction* exit = MakeAction(cmd::AppExit, tr("E&xit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);
   file->addActions({encrypt, decrypt});
   file->addSeparator();
-  file->addActions({stats, options});
+  file->addActions({stats, upgrade, options});
   file->addSeparator();
   file->addAction(exit);
 

@@ -196,6 +196,9 @@ void CQuorvaneApp::OnCommand(int commandId) {
     case cmd::FileStatistics:
       Run(quorvane::OnFileStatistics);
       break;
+    case cmd::FileUpgrade:
+      Run(quorvane::OnFileUpgrade);
+      break;
     case cmd::FileOpen:
       Run(quorvane::OnFileOpen);
       break;

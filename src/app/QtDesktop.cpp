@@ -66,21 +66,32 @@ std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
   return dialog.TakePassword();
 }
 
+std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason) {
+  CEncryptPasswordDlg dialog(MainWindow());
+  dialog.ShowReason(CoreText(reason));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.TakePassword();
+}
+
 std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
   CDecryptPasswordDlg dialog(MainWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
-std::optional<std::string> QtDesktop::AskStatisticsFile() {
+std::optional<std::string> QtDesktop::ChooseCrypt(const QString& title) {
   FileRequest request;
   request.kind = FileRequest::Kind::Open;
-  request.title = QCoreApplication::translate("quorvane::QtDesktop",
-                                              "Select Encrypted File To Get Statistics For");
+  request.title = title;
   request.filters = CryptFilesFilters();
   const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
   if (!chosen) return std::nullopt;
   return NameBytes(*chosen);
+}
+
+std::optional<std::string> QtDesktop::AskStatisticsFile() {
+  return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
+                                                "Select Encrypted File To Get Statistics For"));
 }
 
 bool QtDesktop::EditOptions(AppOptions& options) {
@@ -96,6 +107,11 @@ bool QtDesktop::ConfirmReplace(const std::string& existingName) {
                   QCoreApplication::translate("quorvane::QtDesktop",
                                               "%1 already exists.\nDo you want to replace it?")
                       .arg(DisplayText(existingName)));
+}
+
+std::optional<std::string> QtDesktop::AskCryptToUpgrade() {
+  return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
+                                                "Select Encrypted File To Upgrade To Strong"));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {

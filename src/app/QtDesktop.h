@@ -25,6 +25,8 @@ class QtDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override;
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
+  std::optional<std::string> AskCryptToUpgrade() override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
@@ -34,6 +36,8 @@ class QtDesktop : public Desktop {
   void ReportFileError(const CFileException& error) override;
 
  private:
+  // An open dialog for one crypt, under the title; the name's bytes, nullopt on Cancel.
+  std::optional<std::string> ChooseCrypt(const QString& title);
   QWidget* MainWindow() const { return m_mainWindow.data(); }
 
   QPointer<QWidget> m_mainWindow;

@@ -149,6 +149,7 @@ int RunRequest(const CliRequest& request) {
   settings.force = request.force;
   settings.collectStatistics = request.command == CliRequest::Command::Stats && request.json;
   settings.password = request.password;
+  settings.newPassword = request.newPassword;
   settings.toRecordedPath = request.toRecordedPath;
   if (request.toStandardOutput && isatty(STDOUT_FILENO)) {
     WriteErrorLine(
@@ -171,6 +172,8 @@ int RunRequest(const CliRequest& request) {
                       desktop);
     case CliRequest::Command::Check:
       return RunFiles(OnFileCheck, request, desktop);
+    case CliRequest::Command::Upgrade:
+      return RunFiles(OnFileUpgrade, request, desktop);
     case CliRequest::Command::Stats: {
       const int status = RunFiles(OnFileStatistics, request, desktop);
       if (request.json) {

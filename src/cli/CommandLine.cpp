@@ -56,17 +56,22 @@ struct PasswordFlags {
   CLI::Option* descriptorOption = nullptr;
 };
 
-void AddPasswordFlags(CLI::App& command, PasswordFlags& flags) {
+// --password-file and --password-fd, or with a prefix ("new-") the same for another password.
+void AddPasswordFlags(CLI::App& command, PasswordFlags& flags, const std::string& prefix = "",
+                      const std::string& which = "the password") {
   flags.fileOption = command
-                         .add_option("--password-file", flags.file,
-                                     "Read the password from the first line of FILE")
+                         .add_option("--" + prefix + "password-file", flags.file,
+                                     "Read " + which + " from the first line of FILE")
                          ->type_name("FILE")
                          ->check(CLI::Validator(CLI::ExistingFile).description(""));
-  flags.descriptorOption = command
-                               .add_option("--password-fd", flags.descriptor,
-                                           "Read the password from the first line of descriptor N")
-                               ->type_name("N")
-                               ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
+  flags.descriptorOption =
+      command
+          .add_option("--" + prefix + "password-fd", flags.descriptor,
+                      "Read " + which +
+                          " from the first line of descriptor N (the next line when "
+                          "the other password is read from it too)")
+          ->type_name("N")
+          ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
   flags.fileOption->excludes(flags.descriptorOption);
 }
 
@@ -183,6 +188,19 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
   std::vector<std::string> checkFiles;
   check->add_option("CRYPT", checkFiles, "Crypts to check")->required();
 
+  CLI::App* upgrade = app.add_subcommand(
+      "upgrade",
+      "Turn each classic CRYPT into a Strong crypt of the same file, under the same name and a "
+      "new password; no decrypted file is written");
+  upgrade->footer(kExitStatusText);
+  PasswordFlags upgradePassword;
+  AddPasswordFlags(*upgrade, upgradePassword, "", "the classic crypt's password");
+  PasswordFlags upgradeNewPassword;
+  AddPasswordFlags(*upgrade, upgradeNewPassword, "new-", "the Strong crypt's new password");
+  upgrade->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
+  std::vector<std::string> upgradeFiles;
+  upgrade->add_option("CRYPT", upgradeFiles, "Crypts to upgrade")->required();
+
   CLI::App* stats = app.add_subcommand("stats", "Show what each CRYPT's header records");
   stats->footer(kExitStatusText);
   stats->add_flag("--json", request.json, "Print JSON: one object, or an array for several");
@@ -225,6 +243,11 @@ std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
       request.command = CliRequest::Command::Check;
       request.files = checkFiles;
       request.password = ToPasswordInput(checkPassword);
+    } else if (upgrade->parsed()) {
+      request.command = CliRequest::Command::Upgrade;
+      request.files = upgradeFiles;
+      request.password = ToPasswordInput(upgradePassword);
+      request.newPassword = ToPasswordInput(upgradeNewPassword);
     } else if (stats->parsed()) {
       request.command = CliRequest::Command::Stats;
       request.files = statsFiles;

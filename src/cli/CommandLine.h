@@ -11,7 +11,7 @@ namespace quorvane {
 
 // What the command line asks for.
 struct CliRequest {
-  enum class Command { Encrypt, Decrypt, Check, Stats, Options };
+  enum class Command { Encrypt, Decrypt, Check, Upgrade, Stats, Options };
   Command command = Command::Options;
   std::vector<std::string> files;
   std::optional<std::string> output;  // -o, as given
@@ -28,6 +28,7 @@ struct CliRequest {
   bool json = false;
   bool toRecordedPath = false;  // decrypt --to-recorded-path
   PasswordInput password;
+  PasswordInput newPassword;  // upgrade: the Strong crypt's password
 };
 
 // The exit status: 0 completed, 1 refused, failed or cancelled, 2 usage.

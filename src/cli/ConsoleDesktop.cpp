@@ -46,7 +46,10 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(settings)) {}
+ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(settings)) {
+  m_inputPassword.input = m_settings.password;
+  m_newInputPassword.input = m_settings.newPassword;
+}
 
 ConsoleDesktop::~ConsoleDesktop() = default;
 
@@ -97,9 +100,23 @@ std::optional<FileNames> ConsoleDesktop::AskDecryptNames(const std::string& lock
 
 std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword() {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
-    return EncryptPasswordFromTerminal();
+    return EncryptPasswordFromTerminal(PasswordTerminal());
   }
-  std::optional<SecretBuffer> password = PasswordFromInput();
+  return NewPasswordFromInput(m_inputPassword);
+}
+
+std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string& reason) {
+  if (m_settings.newPassword.kind == PasswordInput::Kind::Terminal) {
+    Terminal* terminal = PasswordTerminal("--new-password-file or --new-password-fd");
+    if (terminal == nullptr) return std::nullopt;
+    terminal->Write(OneLine(reason) + "\n");
+    return EncryptPasswordFromTerminal(terminal);
+  }
+  return NewPasswordFromInput(m_newInputPassword);
+}
+
+std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& source) {
+  std::optional<SecretBuffer> password = PasswordFromInput(source);
   if (!password) return std::nullopt;
   // The dialog's checks; a file gives no second try, so a refusal ends like Cancel.
   if (auto refusal = NewPasswordRefusal(password->view())) {
@@ -117,7 +134,7 @@ std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
     return DecryptPasswordFromTerminal();
   }
-  std::optional<SecretBuffer> password = PasswordFromInput();
+  std::optional<SecretBuffer> password = PasswordFromInput(m_inputPassword);
   if (!password) return std::nullopt;
   if (auto refusal = TypedPasswordRefusal(password->view())) {
     Message(*refusal, MessageIcon::Exclamation);
@@ -129,6 +146,10 @@ std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
 std::optional<std::string> ConsoleDesktop::AskStatisticsFile() {
   if (m_strCurrentFile.empty()) return std::nullopt;
   return m_strCurrentFile;
+}
+
+std::optional<std::string> ConsoleDesktop::AskCryptToUpgrade() {
+  return AskStatisticsFile();  // the file the command line named
 }
 
 RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
@@ -186,9 +207,9 @@ void ConsoleDesktop::AnnounceFile(Terminal& terminal) {
   terminal.Write(OneLine(m_strCurrentFile) + "\n");
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
-  if (!m_bInputRead && !m_bInputFailed) {
-    const PasswordInput& input = m_settings.password;
+std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput(InputPassword& source) {
+  if (!source.read && !source.failed) {
+    const PasswordInput& input = source.input;
     int fd = input.descriptor;
     std::string from = "descriptor " + std::to_string(input.descriptor);
     if (input.kind == PasswordInput::Kind::File) {
@@ -211,37 +232,36 @@ std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput() {
              std::to_string(kMaxSecretLine) + " bytes");
     }
     if (line.status != SecretLine::Status::Ok) {
-      m_bInputFailed = true;
+      source.failed = true;
       return std::nullopt;
     }
-    m_inputPad.resize(0);
-    m_strInputPassword.clear();
-    for (std::size_t i = 0; i < line.text.size(); ++i) m_inputPad.push_back(RandomByte());
+    source.pad.resize(0);
+    source.masked.clear();
+    for (std::size_t i = 0; i < line.text.size(); ++i) source.pad.push_back(RandomByte());
     for (std::size_t i = 0; i < line.text.size(); ++i) {
-      m_strInputPassword.push_back(static_cast<char>(line.text.data()[i] ^ m_inputPad.data()[i]));
+      source.masked.push_back(static_cast<char>(line.text.data()[i] ^ source.pad.data()[i]));
     }
-    m_bInputRead = true;
+    source.read = true;
   }
-  if (m_bInputFailed) return std::nullopt;
-  SecretBuffer password(m_strInputPassword.size());
-  for (std::size_t i = 0; i < m_strInputPassword.size(); ++i) {
-    password.push_back(static_cast<char>(m_strInputPassword.data()[i] ^ m_inputPad.data()[i]));
+  if (source.failed) return std::nullopt;
+  SecretBuffer password(source.masked.size());
+  for (std::size_t i = 0; i < source.masked.size(); ++i) {
+    password.push_back(static_cast<char>(source.masked.data()[i] ^ source.pad.data()[i]));
   }
   return password;
 }
 
-Terminal* ConsoleDesktop::PasswordTerminal() {
+Terminal* ConsoleDesktop::PasswordTerminal(const std::string& flags) {
   Terminal* terminal = OpenTerminal();
   if (terminal == nullptr) {
-    Report("no terminal to ask for the password on; use --password-file or --password-fd");
+    Report("no terminal to ask for the password on; use " + flags);
     return nullptr;
   }
   AnnounceFile(*terminal);
   return terminal;
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal() {
-  Terminal* terminal = PasswordTerminal();
+std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal* terminal) {
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
     std::optional<SecretBuffer> password =

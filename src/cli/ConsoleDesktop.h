@@ -19,6 +19,7 @@ struct ConsoleSettings {
   bool collectStatistics = false;  // stats --json: statistics are kept for one JSON listing
   bool force = false;              // --force: an output may replace the file under its name
   PasswordInput password;
+  PasswordInput newPassword;  // upgrade: where the Strong crypt's new password comes from
   std::optional<std::string> encryptTarget;  // encrypt -o, absolute
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
   bool toRecordedPath = false;  // --to-recorded-path: a recorded path elsewhere is used
@@ -50,6 +51,8 @@ class ConsoleDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override;
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
+  std::optional<std::string> AskCryptToUpgrade() override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
@@ -60,14 +63,26 @@ class ConsoleDesktop : public Desktop {
   void ReportFileError(const CFileException& error) override;
 
  private:
+  // A password from a file or descriptor, kept for every file of the run masked with a random
+  // pad, so its bytes stand nowhere in memory while the files are copied and wiped.
+  struct InputPassword {
+    PasswordInput input;
+    SecretBuffer masked{kMaxSecretLine};
+    SecretBuffer pad{kMaxSecretLine};
+    bool read = false;
+    bool failed = false;
+  };
+
   Terminal* OpenTerminal();
   void AnnounceFile(Terminal& terminal);
-  // The password from --password-file or --password-fd: read once, kept for every file.
-  std::optional<SecretBuffer> PasswordFromInput();
-  // The terminal to ask a password on, with the file announced; nullptr (and a hint on stderr)
-  // when there is none.
-  Terminal* PasswordTerminal();
-  std::optional<SecretBuffer> EncryptPasswordFromTerminal();
+  // The password from its file or descriptor: read once, kept for every file.
+  std::optional<SecretBuffer> PasswordFromInput(InputPassword& source);
+  // A new password from its file or descriptor, with the checks the dialog makes.
+  std::optional<SecretBuffer> NewPasswordFromInput(InputPassword& source);
+  // The terminal to ask a password on, with the file announced; nullptr (and a hint naming the
+  // flags that give the password otherwise) when there is none.
+  Terminal* PasswordTerminal(const std::string& flags = "--password-file or --password-fd");
+  std::optional<SecretBuffer> EncryptPasswordFromTerminal(Terminal* terminal);
   std::optional<SecretBuffer> DecryptPasswordFromTerminal();
   bool DrawMeters() const;
 
@@ -82,12 +97,8 @@ class ConsoleDesktop : public Desktop {
   std::unique_ptr<Terminal> m_terminal;
   bool m_bTerminalTried = false;
 
-  // The password from the file or descriptor, kept for every file of the run masked with a
-  // random pad, so its bytes stand nowhere in memory while the files are copied and wiped.
-  SecretBuffer m_strInputPassword{kMaxSecretLine};
-  SecretBuffer m_inputPad{kMaxSecretLine};
-  bool m_bInputRead = false;
-  bool m_bInputFailed = false;
+  InputPassword m_inputPassword;
+  InputPassword m_newInputPassword;
 };
 
 }  // namespace quorvane

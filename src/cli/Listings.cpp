@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/ConsoleText.h"
+#include "format/CryptMethod.h"
 #include "format/Windows1252.h"
 #include "settings/OptionKeys.h"
 
@@ -100,6 +101,16 @@ std::string JsonString(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The method as JSON gives it: the statistics label, except that Strong is named by its
+// method name alone, as -m takes it.
+std::string JsonMethod(int methodByte) {
+  return methodByte == MethodStrong ? std::string("Strong") : MethodLabel(methodByte);
+}
+
+}  // namespace
+
 std::string StatisticsJson(const CryptStatistics& statistics, int indent) {
   const std::string pad(static_cast<std::size_t>(indent), ' ');
   const std::array<std::pair<const char*, std::string>, 7> fields{{
@@ -107,7 +118,7 @@ std::string StatisticsJson(const CryptStatistics& statistics, int indent) {
       {"crypt_size", std::to_string(statistics.cryptSize)},
       {"original_name", JsonString(OriginalNameLabel(statistics))},
       {"original_size", std::to_string(statistics.originalSize)},
-      {"method", JsonString(MethodLabel(statistics.method))},
+      {"method", JsonString(JsonMethod(statistics.method))},
       {"header_size", std::to_string(statistics.headerSize)},
       {"version", JsonString(VersionLabel(statistics.version))},
   }};

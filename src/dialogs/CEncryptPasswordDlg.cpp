@@ -47,6 +47,12 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, &CEncryptPasswordDlg::reject);
 }
 
+void CEncryptPasswordDlg::ShowReason(const QString& reason) {
+  const DialogUnits units(font());
+  SetUpDialog(this, units, 215, 104, windowTitle());
+  AddWrappedLabel(this, units, "reasonLabel", reason, 5, 76, 205, 24);
+}
+
 CEncryptPasswordDlg::~CEncryptPasswordDlg() {
   ClearPasswordField(m_passwordEdit);
   ClearPasswordField(m_confirmEdit);

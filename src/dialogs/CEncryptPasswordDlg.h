@@ -21,6 +21,10 @@ class CEncryptPasswordDlg : public QDialog {
   explicit CEncryptPasswordDlg(QWidget* parent = nullptr);
   ~CEncryptPasswordDlg() override;
 
+  // Shows why the password is asked for, in a wrapped line under the fields; the dialog grows
+  // to hold it.
+  void ShowReason(const QString& reason);
+
   // The password taken in on OK; the members are empty afterwards.
   SecretBuffer TakePassword();
 

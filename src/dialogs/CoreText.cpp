@@ -126,6 +126,29 @@ constexpr const char* kTemplates[] = {
                       "System registry entries have been removed and the INI file (if any) was "
                       "deleted."),
     QT_TRANSLATE_NOOP("Core", "Not all of the system registry entries (or INI file) were removed."),
+    QT_TRANSLATE_NOOP("Core", "Unable to open file for upgrade."),
+    QT_TRANSLATE_NOOP("Core", "This crypt is already Strong."),
+    QT_TRANSLATE_NOOP("Core",
+                      "This file was encrypted using the 'Trashed' method and cannot be "
+                      "upgraded."),
+    QT_TRANSLATE_NOOP("Core", "Upgrade Cancelled."),
+    QT_TRANSLATE_NOOP("Core",
+                      "The length of this crypt does not match the length of the original file "
+                      "stored in its header, so it cannot be upgraded. The crypt is kept."),
+    QT_TRANSLATE_NOOP("Core",
+                      "The original name recorded in this crypt is too long to be kept in a "
+                      "Strong crypt, so it cannot be upgraded. The crypt is kept."),
+    QT_TRANSLATE_NOOP("Core",
+                      "The new password must differ from the old one, which the classic crypt "
+                      "gives away."),
+    QT_TRANSLATE_NOOP("Core", "Upgrade Process Completed."),
+    QT_TRANSLATE_NOOP("Core",
+                      "The old password is given away by the classic crypt's signature, so the "
+                      "Strong crypt needs a new one."),
+    QT_TRANSLATE_NOOP("Core",
+                      "This crypt is damaged or has been altered, so it cannot be decrypted. The "
+                      "output stops where the damage was found: what was written before it is "
+                      "authentic but incomplete. The crypt is kept."),
 };
 
 // A template as a pattern: each hole matches a name (the same name where a hole repeats).

@@ -17,16 +17,16 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
   const DialogUnits units(font());
   SetUpDialog(this, units, 285, 98, tr(names.title));
 
-  auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 200, 80, 35, 14);
-  auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 245, 80, 35, 14);
+  auto* ok = AddButton(this, units, "IDOK", tr("OK"), 200, 80, 35, 14);
+  auto* cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 245, 80, 35, 14);
   QLabel* sourceLabel = AddLabel(this, units, "sourceLabel", tr(names.sourceLabel), 5, 10, 69, 8);
   m_sourceEdit = AddEdit(this, units, names.sourceEdit, 5, 20, 185, 14);
   QLabel* targetLabel = AddLabel(this, units, "targetLabel", tr(names.targetLabel), 5, 45, 111, 8);
   m_targetEdit = AddEdit(this, units, names.targetEdit, 5, 55, 185, 14);
   m_sourceBrowse =
-      AddButton(this, units, "button1011", QStringLiteral("Browse..."), 195, 20, 50, 14);
+      AddButton(this, units, "button1011", tr("Browse..."), 195, 20, 50, 14);
   m_targetBrowse =
-      AddButton(this, units, "button1012", QStringLiteral("Browse..."), 195, 55, 50, 14);
+      AddButton(this, units, "button1012", tr("Browse..."), 195, 55, 50, 14);
   SetTabOrder({ok, cancel, m_sourceEdit, m_targetEdit, m_sourceBrowse, m_targetBrowse});
   LabelField(sourceLabel, m_sourceEdit);
   LabelField(targetLabel, m_targetEdit);

@@ -5,11 +5,10 @@
 #include "format/CryptHeader.h"
 #include "ops/Commands.h"
 #include "ops/CryptBodyCheck.h"
+#include "ops/Desktop.h"
 #include "ops/OpenedCrypt.h"
-#include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "ops/Desktop.h"
 #include "platform/Secret.h"
 
 namespace quorvane {
@@ -19,20 +18,21 @@ Outcome OnFileCheck(AppState& app, Desktop& desktop) {
   const std::string cryptName = app.m_strPendingFile;
   if (cryptName.empty()) return Outcome::Cancelled;
 
-  // Kept to the end, for a body check that derives a key from it; the buffer clears itself.
-  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
   if (!password) {
     desktop.Message("Password Check Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
 
   CFile crypt;
   CryptHeader header;
-  const Outcome opened = OpenCryptForPassword(cryptName, signatures, desktop, crypt, header);
+  std::optional<strong::OpenedCrypt> strongCrypt;
+  const Outcome opened =
+      OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
+  password.reset();
   if (opened != Outcome::Completed) return opened;
 
-  switch (CheckCryptBody(crypt, header, *password, desktop)) {
+  switch (CheckCryptBody(crypt, header, strongCrypt ? &*strongCrypt : nullptr, desktop)) {
     case BodyCheck::Intact:
       break;
     case BodyCheck::Damaged:

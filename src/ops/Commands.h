@@ -35,6 +35,18 @@ Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
 // messages up to the password, then the body (CheckCryptBody).
 Outcome OnFileCheck(AppState& app, Desktop& desktop);
 
+// Turns a classic crypt (the pending one, or one the user picks) into a Strong crypt of the same
+// original, under the same name: asks the classic password, then a new one with the reason why,
+// and streams the classic body through its decryption into the Strong encryption, so no
+// plaintext file is ever written. The classic crypt is replaced only once the new one is
+// complete and on the disk. Trashed and Strong crypts are refused.
+Outcome OnFileUpgrade(AppState& app, Desktop& desktop);
+
+// Why an upgrade asks for a new password.
+inline constexpr char kNewPasswordReasonText[] =
+    "The old password is given away by the classic crypt's signature, so the Strong crypt needs "
+    "a new one.";
+
 using Command = Outcome (*)(AppState& app, Desktop& desktop);
 
 // The command-level guard: runs the command, hands a CFileException to

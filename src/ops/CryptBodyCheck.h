@@ -5,7 +5,10 @@ namespace quorvane {
 class CFile;
 class CryptHeader;
 class Desktop;
-class SecretBuffer;
+
+namespace strong {
+struct OpenedCrypt;
+}
 
 enum class BodyCheck {
   Intact,     // the body is what the header says it is
@@ -15,10 +18,10 @@ enum class BodyCheck {
 
 // Checks the body of a crypt whose password has matched, the crypt positioned at its body. The
 // classic methods record only the original's length about their body, so for them the body
-// must be exactly that long; nothing is read. A method that authenticates its body reads and
-// checks all of it here, under a progress meter from the desktop, with the password it derives
-// its key from.
-BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header, const SecretBuffer& password,
-                         Desktop& desktop);
+// must be exactly that long; nothing is read. A Strong crypt (strongCrypt, opened with the
+// password) has every chunk read and authenticated under a progress meter from the desktop;
+// nothing is written.
+BodyCheck CheckCryptBody(CFile& crypt, const CryptHeader& header,
+                         const strong::OpenedCrypt* strongCrypt, Desktop& desktop);
 
 }  // namespace quorvane

@@ -1,6 +1,5 @@
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "format/CryptHeader.h"
 #include "format/CryptMethod.h"
@@ -8,8 +7,7 @@
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
 #include "ops/Desktop.h"
-#include "ops/HeaderSoundness.h"
-#include "ops/PasswordCheck.h"
+#include "ops/OpenedCrypt.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
@@ -41,38 +39,14 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
 
   CFile crypt;
-  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
-    desktop.Message("Unable to open file for decryption.", MessageIcon::Stop);
-    return Outcome::Failed;
-  }
-  const CryptHeader header = ReadCryptHeader(crypt);
-  // A Strong crypt is checked with the password itself, before any output exists.
+  CryptHeader header;
   std::optional<strong::OpenedCrypt> strongCrypt;
-  if (header.Method() == MethodStrong) {
-    strongCrypt = OpenStrongCrypt(crypt, password->view(), desktop);
-    password.reset();
-    if (!strongCrypt) return Outcome::Refused;
-  }
-  password.reset();  // only the signatures are needed from here on
-  if (strongCrypt) {
-    // Checked and authentic; the classic checks below do not apply.
-  } else if (header.Method() == MethodTrashed) {
-    desktop.Message("This file was encrypted using the 'Trashed' method and cannot be decrypted.",
-                    MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
-  if (!strongCrypt && !HeaderIsDecryptable(header, crypt.GetLength())) {
-    desktop.Message("The file you selected is not a Quorvane encrypted file.",
-                    MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
-  if (!strongCrypt && !AnySignatureMatches(header, signatures)) {
-    desktop.Message("The password you gave for this file is incorrect.", MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
+  const Outcome opened =
+      OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
+  password.reset();  // checked; a Strong crypt's key is derived
+  if (opened != Outcome::Completed) return opened;
   if (targetName.empty()) {
     const HeaderTarget fromHeader =
         strongCrypt ? TargetNameFromRecordedName(strongCrypt->info.name, cryptName, desktop)

@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "format/CryptHeader.h"
 #include "methods/MethodRoutines.h"
 #include "ops/Commands.h"
-#include "ops/OpenedCrypt.h"
-#include "ops/PasswordCheck.h"
-#include "ops/PendingNameGuard.h"
-#include "platform/CFile.h"
 #include "ops/Desktop.h"
+#include "ops/OpenedCrypt.h"
+#include "ops/PendingNameGuard.h"
+#include "ops/StrongCrypt.h"
+#include "platform/CFile.h"
 #include "platform/Secret.h"
 
 namespace quorvane {
@@ -29,12 +28,13 @@ Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
     desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  const std::vector<std::string> signatures = SignaturesForTypedPassword(password->view());
-  password.reset();  // only the signatures are needed from here on
 
   CFile crypt;
   CryptHeader header;
-  const Outcome opened = OpenCryptForPassword(cryptName, signatures, desktop, crypt, header);
+  std::optional<strong::OpenedCrypt> strongCrypt;
+  const Outcome opened =
+      OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
+  password.reset();  // checked; a Strong crypt's key is derived
   if (opened != Outcome::Completed) return opened;
 
   // Refused when the output is the crypt itself (appended to): reading would never end.
@@ -45,6 +45,14 @@ Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
     if (copy >= 0) close(copy);
     desktop.Message("Unable to create unencrypted file.", MessageIcon::Stop);
     return Outcome::Failed;
+  }
+  if (strongCrypt) {
+    const StrongDecryptEnd end = DecryptStrongCryptToStream(*strongCrypt, crypt, output, desktop);
+    output.Close();
+    if (end == StrongDecryptEnd::Cancelled) return Outcome::Cancelled;
+    if (end == StrongDecryptEnd::Damaged) return Outcome::Failed;
+    desktop.Message("Decryption Process Completed.", MessageIcon::Information);
+    return Outcome::Completed;
   }
   const std::uint64_t bodyStart = crypt.GetPosition();
   const MethodRoutine routine = DecryptRoutineFor(header.Method());

@@ -41,6 +41,11 @@ class Desktop : public Notices, public Meters {
   virtual std::optional<SecretBuffer> AskDecryptPassword() = 0;
   // The open-file dialog of the Statistics command; nullopt on Cancel.
   virtual std::optional<std::string> AskStatisticsFile() = 0;
+  // The open-file dialog of the Upgrade command; nullopt on Cancel.
+  virtual std::optional<std::string> AskCryptToUpgrade() = 0;
+  // The new password of a crypt being upgraded to Strong, typed twice as for encryption, with
+  // the reason it is asked for shown beside it; nullopt on Cancel.
+  virtual std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
   // Before an output replaces the file under its name: "%1 already exists.\nDo you want to

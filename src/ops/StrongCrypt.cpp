@@ -1,7 +1,10 @@
 #include "ops/StrongCrypt.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "ops/Desktop.h"
 #include "platform/CFile.h"
@@ -27,36 +30,47 @@ strong::PlainReader ReaderOf(CFile& file) {
 }  // namespace
 
 std::optional<StrongEncryption> PrepareStrongEncryption(std::string_view password,
-                                                        const CFile& original,
-                                                        const std::string& originalName,
-                                                        Desktop& desktop) {
-  const FileStamp stamp = ReadFileStamp(original);
-  StrongEncryption encryption{strong::FreshParameters(), strong::Key(), strong::FileInfo()};
+                                                        strong::FileInfo info, Desktop& desktop) {
+  StrongEncryption encryption{strong::FreshParameters(), strong::Key(), std::move(info)};
   std::optional<strong::Key> key = strong::DeriveKey(password, encryption.parameters);
   if (!key) {
     desktop.Message(kNoMemoryText, MessageIcon::Stop);
     return std::nullopt;
   }
   encryption.key = std::move(*key);
-  encryption.info.name = originalName;
-  encryption.info.length = original.GetLength();
-  encryption.info.mode = stamp.mode;
-  encryption.info.mtimeSeconds = stamp.mtimeSeconds;
-  encryption.info.mtimeNanoseconds = stamp.mtimeNanoseconds;
   return encryption;
 }
 
-int EncryptStrongCrypt(const StrongEncryption& encryption, CFile& original, CFile& target,
-                       Desktop& desktop) {
+std::optional<StrongEncryption> PrepareStrongEncryption(std::string_view password,
+                                                        const CFile& original,
+                                                        const std::string& originalName,
+                                                        Desktop& desktop) {
+  const FileStamp stamp = ReadFileStamp(original);
+  strong::FileInfo info;
+  info.name = originalName;
+  info.length = original.GetLength();
+  info.mode = stamp.mode;
+  info.mtimeSeconds = stamp.mtimeSeconds;
+  info.mtimeNanoseconds = stamp.mtimeNanoseconds;
+  return PrepareStrongEncryption(password, std::move(info), desktop);
+}
+
+int EncryptStrongCrypt(const StrongEncryption& encryption, const strong::PlainReader& read,
+                       const std::string& sourcePath, CFile& target, Desktop& desktop) {
   const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-  const strong::RunEnd end =
-      strong::EncryptStrong(encryption.key, encryption.parameters, encryption.info,
-                            ReaderOf(original), original.GetFilePath(), target, *meter);
+  const strong::RunEnd end = strong::EncryptStrong(
+      encryption.key, encryption.parameters, encryption.info, read, sourcePath, target, *meter);
   if (end != strong::RunEnd::Done) {
     desktop.Message("Cancelling Encryption", MessageIcon::Stop);
     return 0;
   }
   return 1;
+}
+
+int EncryptStrongCrypt(const StrongEncryption& encryption, CFile& original, CFile& target,
+                       Desktop& desktop) {
+  return EncryptStrongCrypt(encryption, ReaderOf(original), original.GetFilePath(), target,
+                            desktop);
 }
 
 bool StrongCryptGivesBackOriginal(CFile& crypt, const StrongEncryption& encryption,
@@ -100,6 +114,43 @@ std::optional<strong::OpenedCrypt> OpenStrongCrypt(CFile& crypt, std::string_vie
   }
   desktop.Message(kStrongDamagedText, MessageIcon::Stop);
   return std::nullopt;
+}
+
+StrongDecryptEnd DecryptStrongCryptToStream(const strong::OpenedCrypt& opened, CFile& crypt,
+                                            CFile& output, Desktop& desktop) {
+  // The two workers hand over their chunks in any order: a chunk that comes before its turn
+  // waits here (at most one batch of them) until the chunks before it have been written.
+  std::mutex turn;
+  std::uint64_t nextOffset = 0;
+  std::map<std::uint64_t, std::vector<unsigned char>> early;
+  const strong::PlainSink inOrder = [&](std::uint64_t offset, const unsigned char* bytes,
+                                        std::size_t count, bool) {
+    const std::lock_guard<std::mutex> lock(turn);
+    if (offset != nextOffset) {
+      early.emplace(offset, std::vector<unsigned char>(bytes, bytes + count));
+      return true;
+    }
+    output.Write(bytes, count);
+    nextOffset += count;
+    for (auto next = early.find(nextOffset); next != early.end(); next = early.find(nextOffset)) {
+      output.Write(next->second.data(), next->second.size());
+      nextOffset += next->second.size();
+      early.erase(next);
+    }
+    return true;
+  };
+  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+  switch (strong::DecryptStrong(opened, crypt, inOrder, output.GetFilePath(), *meter)) {
+    case strong::RunEnd::Done:
+      return StrongDecryptEnd::Done;
+    case strong::RunEnd::Cancelled:
+      desktop.Message("Cancelling Decryption.", MessageIcon::Stop);
+      return StrongDecryptEnd::Cancelled;
+    case strong::RunEnd::Damaged:
+      break;
+  }
+  desktop.Message(kStrongDamagedStreamText, MessageIcon::Stop);
+  return StrongDecryptEnd::Damaged;
 }
 
 StrongDecryptEnd DecryptStrongCrypt(const strong::OpenedCrypt& opened, CFile& crypt, CFile& target,

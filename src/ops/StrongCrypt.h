@@ -19,15 +19,22 @@ struct StrongEncryption {
   strong::FileInfo info;
 };
 
-// Derives the key for a new crypt of the open original. nullopt, the user told, when the
-// derivation's memory cannot be had.
+// Derives the key for a new crypt of an original described by info. nullopt, the user told,
+// when the derivation's memory cannot be had.
+std::optional<StrongEncryption> PrepareStrongEncryption(std::string_view password,
+                                                        strong::FileInfo info, Desktop& desktop);
+// The same for the open original: its name as given, its length, mode and time.
 std::optional<StrongEncryption> PrepareStrongEncryption(std::string_view password,
                                                         const CFile& original,
                                                         const std::string& originalName,
                                                         Desktop& desktop);
 
-// Writes the whole crypt into the empty target under a progress meter. 1 when done, 0 when
-// cancelled (the user told, as by every method routine).
+// Writes the whole crypt into the empty target under a progress meter, the original's bytes
+// taken from read (the meter shows sourcePath). 1 when done, 0 when cancelled (the user told,
+// as by every method routine).
+int EncryptStrongCrypt(const StrongEncryption& encryption, const strong::PlainReader& read,
+                       const std::string& sourcePath, CFile& target, Desktop& desktop);
+// The same with the bytes read from the open original.
 int EncryptStrongCrypt(const StrongEncryption& encryption, CFile& original, CFile& target,
                        Desktop& desktop);
 
@@ -49,9 +56,20 @@ enum class StrongDecryptEnd { Done, Cancelled, Damaged };
 StrongDecryptEnd DecryptStrongCrypt(const strong::OpenedCrypt& opened, CFile& crypt, CFile& target,
                                     Desktop& desktop);
 
+// The same into an output that takes its bytes only in order (standard output, a pipe). Each
+// chunk is authenticated before its bytes are written, so damage cuts the output short at the
+// first chunk that fails, and only authentic bytes have gone out.
+StrongDecryptEnd DecryptStrongCryptToStream(const strong::OpenedCrypt& opened, CFile& crypt,
+                                            CFile& output, Desktop& desktop);
+
 // The message for a Strong crypt that fails its check.
 inline constexpr char kStrongDamagedText[] =
     "This crypt is damaged or has been altered, so it cannot be decrypted. Nothing was written, "
     "and the crypt is kept.";
+// The same when the bytes before the damage have already gone to a stream.
+inline constexpr char kStrongDamagedStreamText[] =
+    "This crypt is damaged or has been altered, so it cannot be decrypted. The output stops "
+    "where the damage was found: what was written before it is authentic but incomplete. The "
+    "crypt is kept.";
 
 }  // namespace quorvane

@@ -94,6 +94,11 @@ bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
   return true;
 }
 
+void OutputFile::PrepareReplacing(const std::string& finalName) {
+  m_strFinalName = finalName;
+  m_bReplaces = true;
+}
+
 bool OutputFile::Begin(CFileException* error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string temporary = TemporaryNameFor(m_strFinalName);

@@ -30,6 +30,9 @@ class OutputFile {
   // through: the rename replaces it (one that leads to an open file is refused like that file).
   // False with the cause in *error.
   bool Prepare(const std::string& finalName, CFileException* error = nullptr);
+  // Instead of Prepare(), for an output that replaces an input this process holds open and
+  // locked (a file rewritten as a whole): nothing there is checked or opened.
+  void PrepareReplacing(const std::string& finalName);
   // True when something stands under the final name (a file or a link), so that revealing the
   // output replaces it.
   bool ReplacesExisting() const noexcept { return m_bReplaces; }

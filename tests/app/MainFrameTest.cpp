@@ -55,7 +55,8 @@ TEST_F(MainFrameTest, MenusHoldTheItemsAndIdsInOrder) {
   EXPECT_EQ(menus[2]->text(), "&Help");
   EXPECT_THAT(Items(menus[0]->menu()->actions()),
               ElementsAre("&Encrypt... (32771)", "&Decrypt... (32772)", "-",
-                          "&Statistics... (32773)", "&Options... (32774)", "-", "E&xit (57665)"));
+                          "&Statistics... (32773)", "&Upgrade Crypt to Strong... (32775)",
+                          "&Options... (32774)", "-", "E&xit (57665)"));
   EXPECT_THAT(Items(menus[1]->menu()->actions()),
               ElementsAre("&Toolbar (59392)", "&Status Bar (59393)"));
   EXPECT_THAT(Items(menus[2]->menu()->actions()),
@@ -104,6 +105,7 @@ TEST_F(MainFrameTest, PromptsComeFromTheStringTable) {
       {cmd::FileEncrypt, "Select A File To Be Encrypted Using Current Options"},
       {cmd::FileDecrypt, "Select A File To Be Decrypted Using Current Options"},
       {cmd::FileStatistics, "Display Encrypted File Statistics"},
+      {cmd::FileUpgrade, "Turn a classic crypt into a Strong crypt under a new password"},
       {cmd::FileOptions, "Select Encryption and Decryption Options"},
       {cmd::AppAbout, "Display program information, version number and copyright"},
       {cmd::AppExit, "Quit the application."},

@@ -25,10 +25,12 @@ TEST_F(ProfileTest, StartupDispatchAndCommandsLeaveTheProfileAlone) {
   m_desktop.AnswerEncryptNames(std::nullopt);
   m_desktop.AnswerStatisticsFile(std::nullopt);
   m_desktop.AnswerDecryptNames(std::nullopt);
+  m_desktop.AnswerCryptToUpgrade(std::nullopt);
   m_desktop.AnswerOptions(std::nullopt);  // Options closed with Cancel writes nothing
   CQuorvaneApp& app = Start({plain});
   app.OnCommand(cmd::FileStatistics);
   app.OnCommand(cmd::FileDecrypt);
+  app.OnCommand(cmd::FileUpgrade);
   app.OnCommand(cmd::FileOptions);
   app.MainFrame()->close();
   m_app.reset();

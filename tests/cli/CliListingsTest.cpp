@@ -87,6 +87,31 @@ TEST_F(CliListings, StatsJsonGivesAnObjectOrAnArray) {
             array[1].toObject()["header_size"].toInteger());
 }
 
+TEST_F(CliListings, StatsJsonNamesEachMethod) {
+  struct Case {
+    const char* method;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"quick", "Quick (Method 1)"},
+      {"secure", "Secure (Method 2)"},
+      {"maximum", "Maximum (Method 3)"},
+      {"trashed", "Trashed (Method 4)"},
+      {"strong", "Strong"},
+  };
+  WriteFileBytes(Path("a.txt"), SampleBytes(700));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    EncryptOk({"-m", c.method, "--yes", "-f", "a.txt"});
+    const CliResult json = Cli({"stats", "--json", "a.crp"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(Utf8(ParseJson(json.out).object()["method"]), c.json);
+  }
+  // The text listing keeps the statistics label.
+  EXPECT_THAT(Cli({"stats", "a.crp"}).out,
+              HasSubstr("Encryption Method:      Strong (Method 5)\n"));
+}
+
 TEST_F(CliListings, StatsOfAMissingFileFails) {
   const CliResult result = Cli({"stats", "--json", "nothing.crp"});
   EXPECT_EQ(result.status, 1);

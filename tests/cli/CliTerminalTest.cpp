@@ -186,6 +186,35 @@ TEST_F(CliTerminal, PasswordsAreTypedWithoutEchoAndCheckedLikeTheDialog) {
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), SampleBytes(50000));
 }
 
+TEST_F(CliTerminal, UpgradeAsksTheOldPasswordThenANewOneTwiceAndSaysWhy) {
+  WriteFileBytes(Path("a.txt"), SampleBytes(70000));
+  EncryptOk({"a.txt"});
+  PtyProcess cli(Invocation({"upgrade", "a.crp"}));
+  ASSERT_TRUE(cli.Expect("Enter the password required to decrypt the file: "));
+  cli.Type("secret\n");
+  ASSERT_TRUE(
+      cli.Expect("The old password is given away by the classic crypt's signature, so "
+                 "the Strong crypt needs a new one."));
+  ASSERT_TRUE(cli.Expect("Enter the password to use to encrypt the file: "));
+  cli.Type("kq7x\n");
+  ASSERT_TRUE(cli.Expect("Type the password again to confirm: "));
+  cli.Type("kq7y\n");
+  ASSERT_TRUE(cli.Expect("Passwords Do Not Match."));
+  ASSERT_TRUE(cli.Expect("Enter the password to use to encrypt the file: "));
+  cli.Type("kq7y\n");
+  ASSERT_TRUE(cli.Expect("Type the password again to confirm: "));
+  cli.Type("kq7y\n");
+  ASSERT_TRUE(cli.Expect("Upgrade Process Completed.")) << cli.Output();
+  EXPECT_EQ(cli.Wait(), 0);
+  EXPECT_THAT(cli.Output(), Not(HasSubstr("kq7"))) << "a password was echoed";
+
+  // The pair typed the second time is the one that opens the crypt.
+  const CliResult opened =
+      Cli({"decrypt", "-q", "-f", "--password-file", PasswordFile("kq7y\n"), "a.crp"});
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(ReadFileBytes(Path("a.txt")), SampleBytes(70000));
+}
+
 // What the meter drew: each text between carriage returns and line ends, without the escape
 // sequences that clear a line or move up, and without the program's message lines.
 std::vector<std::string> MeterLines(const std::string& output) {

@@ -36,7 +36,7 @@ expect() {
   fi
 }
 
-expect 'quorvane-cli ' check decrypt encrypt options stats
+expect 'quorvane-cli ' check decrypt encrypt options stats upgrade
 expect 'quorvane-cli de' decrypt
 expect 'quorvane-cli --v' --version
 expect 'quorvane-cli decrypt --k' --keep
@@ -44,6 +44,9 @@ expect 'quorvane-cli decrypt -q --pass' --password-fd --password-file
 expect 'quorvane-cli check --' --help --password-fd --password-file --quiet
 expect 'quorvane-cli encrypt --no-' --no-crp --no-hidden --no-wipe
 expect 'quorvane-cli encrypt -m M' Maximum
+expect 'quorvane-cli encrypt -m S' Secure Strong
+expect 'quorvane-cli upgrade --new' --new-password-fd --new-password-file
+expect 'quorvane-cli decrypt -' -o -f -q --delete --force --help --keep --output --password-fd --password-file --quiet --to-recorded-path
 expect 'quorvane-cli stats --' --help --json
 # Flags of one subcommand are not offered for another.
 expect 'quorvane-cli stats --k'
@@ -53,7 +56,7 @@ expect 'quorvane-cli check --quiet t' 'two words.crp'
 expect 'quorvane-cli encrypt -o r' report.crp report.txt
 
 if [ -n "$program" ]; then
-  for command in encrypt decrypt check stats options; do
+  for command in encrypt decrypt check upgrade stats options; do
     read -ra COMP_WORDS <<<"quorvane-cli $command --"
     COMP_CWORD=2
     COMPREPLY=()

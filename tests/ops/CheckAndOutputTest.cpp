@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "OpsFixture.h"
+#include "format/StrongFormat.h"
+#include "methods/StrongCrypto.h"
 
 namespace quorvane::test {
 namespace {
@@ -122,6 +124,88 @@ TEST_F(DecryptIntoDescriptor, ACancelIsReportedAndTheCryptStays) {
             "errors.");
   EXPECT_LT(ReadFileBytes(Path("out")).size(), 10u * 16384u);
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
+}
+
+// check and -o - on Strong crypts, with small key-derivation limits.
+class StrongCheckAndOutput : public StrongOpsTest {
+ protected:
+  void SetUp() override {
+    StrongOpsTest::SetUp();
+    WriteFileBytes(Path("report.doc"), content);
+    MakeCrypt(Path("report.doc"), Path("a.crp"), "Tiger7", "Strong");
+    std::filesystem::remove(Path("report.doc"));
+    crypt = ReadFileBytes(Path("a.crp"));
+    // One byte flipped in a data chunk's body, past the first batch of either worker.
+    damaged = crypt;
+    damaged[strong::DataChunkOffset(kDamagedChunk) + 100] ^= 0x01;
+    WriteFileBytes(Path("damaged.crp"), damaged);
+  }
+  static constexpr std::uint64_t kDamagedChunk = 37;
+  // Enough chunks for both workers and a last, partial batch.
+  const std::string content = SampleBytes(40 * strong::kChunkBytes + 77);
+  std::string crypt;
+  std::string damaged;
+};
+
+TEST_F(StrongCheckAndOutput, CheckAuthenticatesTheWholeBodyAndWritesNothing) {
+  const struct {
+    const char* file;
+    const char* password;
+    Outcome outcome;
+    const char* last;
+  } cases[] = {
+      {"a.crp", "Tiger7", Outcome::Completed,
+       "message information: The password you gave for this file is correct."},
+      {"a.crp", "tiger7", Outcome::Refused,
+       "message exclamation: The password you gave for this file is incorrect."},
+      {"damaged.crp", "Tiger7", Outcome::Failed,
+       "message stop: The password is correct, but the crypt is damaged: its contents are not "
+       "those that were encrypted."},
+  };
+  const std::vector<std::string> before = FolderEntries(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.password);
+    ScriptedDesktop checker;
+    checker.AnswerDecryptPassword(c.password);
+    app.m_strPendingFile = Path(c.file);
+    EXPECT_EQ(OnFileCheck(app, checker), c.outcome);
+    ASSERT_FALSE(checker.Record().empty());
+    EXPECT_EQ(checker.Record().back(), c.last);
+    EXPECT_EQ(FolderEntries(dir.path()), before) << "a check writes and removes nothing";
+    EXPECT_TRUE(NotHeldOpen(Path(c.file)));
+  }
+  EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);
+  EXPECT_TRUE(ReadFileBytes(Path("damaged.crp")) == damaged);
+}
+
+TEST_F(StrongCheckAndOutput, OutputGetsTheBytesInOrderAndStopsBeforeDamage) {
+  for (const char* file : {"a.crp", "damaged.crp"}) {
+    SCOPED_TRACE(file);
+    const bool isDamaged = std::string(file) == "damaged.crp";
+    const int out = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    ScriptedDesktop reader;
+    reader.AnswerDecryptPassword("Tiger7");
+    app.m_strPendingFile = Path(file);
+    EXPECT_EQ(DecryptToOutput(app, reader, out, "standard output"),
+              isDamaged ? Outcome::Failed : Outcome::Completed);
+    close(out);
+    const std::string written = ReadFileBytes(Path("out"));
+    if (!isDamaged) {
+      EXPECT_EQ(reader.Record().back(), "message information: Decryption Process Completed.");
+      EXPECT_TRUE(written == content) << "the chunks came out of order or incomplete";
+      continue;
+    }
+    EXPECT_EQ(reader.Record().back(),
+              "message stop: This crypt is damaged or has been altered, so it cannot be "
+              "decrypted. The output stops where the damage was found: what was written before "
+              "it is authentic but incomplete. The crypt is kept.");
+    // Only whole chunks before the damaged one went out.
+    EXPECT_EQ(written.size() % strong::kChunkBytes, 0u);
+    EXPECT_LE(written.size(), kDamagedChunk * strong::kChunkBytes);
+    EXPECT_TRUE(content.compare(0, written.size(), written) == 0);
+    EXPECT_TRUE(ReadFileBytes(Path(file)) == damaged);
+  }
 }
 
 }  // namespace

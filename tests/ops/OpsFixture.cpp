@@ -1,6 +1,7 @@
 #include "OpsFixture.h"
 
 #include "format/PasswordSignature.h"
+#include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
 
 namespace quorvane::test {
@@ -8,6 +9,15 @@ namespace quorvane::test {
 void OpsTest::TearDown() {
   CFile::SetWriteFaultForTesting(std::nullopt);
   EXPECT_TRUE(app.m_strPendingFile.empty()) << "the pending name was left set";
+}
+
+void StrongOpsTest::SetUp() {
+  strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64});
+}
+
+void StrongOpsTest::TearDown() {
+  strong::SetNewCryptLimitsForTesting(std::nullopt);
+  OpsTest::TearDown();
 }
 
 void OpsTest::MakeCrypt(const std::string& original, const std::string& crypt,

@@ -35,6 +35,14 @@ class OpsTest : public ::testing::Test {
   ScriptedDesktop desktop;
 };
 
+// The same with small key-derivation limits for new Strong crypts, so that they are quick to
+// make.
+class StrongOpsTest : public OpsTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // Encrypts original into crypt through the Encrypt command on a desktop of its own, without
 // statistics, and asserts that it completed.
 void MakeCryptQuietly(const std::string& original, const std::string& crypt,

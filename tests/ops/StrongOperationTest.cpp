@@ -24,14 +24,7 @@ const char kWrongPassword[] =
     "message exclamation: The password you gave for this file is incorrect.";
 
 // The Encrypt and Decrypt commands with the Strong method, with small key-derivation limits.
-class StrongOperation : public OpsTest {
- protected:
-  void SetUp() override { strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64}); }
-  void TearDown() override {
-    strong::SetNewCryptLimitsForTesting(std::nullopt);
-    OpsTest::TearDown();
-  }
-};
+using StrongOperation = StrongOpsTest;
 
 TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   EXPECT_EQ(MethodNumberFromName("Strong"), MethodStrong);

@@ -86,6 +86,12 @@ void ScriptedDesktop::AnswerDecryptPassword(std::optional<std::string> password)
 void ScriptedDesktop::AnswerStatisticsFile(std::optional<std::string> fileName) {
   m_answers.push_back({Kind::StatisticsFile, fileName.has_value(), {}, std::move(fileName), {}});
 }
+void ScriptedDesktop::AnswerCryptToUpgrade(std::optional<std::string> fileName) {
+  m_answers.push_back({Kind::UpgradeFile, fileName.has_value(), {}, std::move(fileName), {}});
+}
+void ScriptedDesktop::AnswerUpgradePassword(std::optional<std::string> password) {
+  m_answers.push_back({Kind::UpgradePassword, password.has_value(), {}, std::move(password), {}});
+}
 void ScriptedDesktop::AnswerOptions(std::optional<AppOptions> options) {
   m_answers.push_back({Kind::Options, options.has_value(), {}, {}, std::move(options)});
 }
@@ -185,6 +191,19 @@ std::optional<std::string> ScriptedDesktop::AskStatisticsFile() {
   m_record.push_back("statistics file");
   auto answer = Take(Kind::StatisticsFile, "statistics file");
   return answer ? answer->text : std::nullopt;
+}
+
+std::optional<std::string> ScriptedDesktop::AskCryptToUpgrade() {
+  m_record.push_back("upgrade file");
+  auto answer = Take(Kind::UpgradeFile, "upgrade file");
+  return answer ? answer->text : std::nullopt;
+}
+
+std::optional<SecretBuffer> ScriptedDesktop::AskUpgradePassword(const std::string& reason) {
+  m_record.push_back("upgrade password: " + reason);
+  auto answer = Take(Kind::UpgradePassword, "upgrade password");
+  if (!answer || !answer->text) return std::nullopt;
+  return SecretBuffer::From(*answer->text);
 }
 
 bool ScriptedDesktop::EditOptions(AppOptions& options) {

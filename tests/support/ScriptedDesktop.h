@@ -24,6 +24,7 @@ namespace quorvane::test {
 //   "encrypt names" / "encrypt names locked=/tmp/x/a.txt"
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
+//   "upgrade file" / "upgrade password: <reason>"
 //   "recorded place: <path>"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
 //     (the values as the statistics dialog shows them)
@@ -46,6 +47,9 @@ class ScriptedDesktop : public Desktop {
   void AnswerEncryptPassword(std::optional<std::string> password);
   void AnswerDecryptPassword(std::optional<std::string> password);
   void AnswerStatisticsFile(std::optional<std::string> fileName);
+  void AnswerCryptToUpgrade(std::optional<std::string> fileName);
+  // The new password of an upgrade, as it comes out of the dialog (typed twice, the same).
+  void AnswerUpgradePassword(std::optional<std::string> password);
   // nullopt closes the options dialog with Cancel; a value is what the user left there on OK.
   void AnswerOptions(std::optional<AppOptions> options);
   void AnswerRecordedPlace(RestorePlace place);
@@ -80,6 +84,8 @@ class ScriptedDesktop : public Desktop {
   std::optional<SecretBuffer> AskEncryptPassword() override;
   std::optional<SecretBuffer> AskDecryptPassword() override;
   std::optional<std::string> AskStatisticsFile() override;
+  std::optional<std::string> AskCryptToUpgrade() override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
@@ -106,6 +112,8 @@ class ScriptedDesktop : public Desktop {
     EncryptPassword,
     DecryptPassword,
     StatisticsFile,
+    UpgradeFile,
+    UpgradePassword,
     Options,
     RecordedPlace
   };

@@ -1,0 +1,137 @@
+// upgrade through the built program: classic crypts become Strong crypts, and a kill in the
+// middle leaves the classic crypt as it was.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "CliFixture.h"
+
+namespace quorvane::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using CliUpgrade = CliTest;
+
+TEST_F(CliUpgrade, ClassicCryptsBecomeStrongAndDecryptWithTheNewPassword) {
+  const std::string data = SampleBytes(5 * 65536 + 333);
+  WriteFileBytes(Path("a.txt"), data);
+  WriteFileBytes(Path("b.txt"), SampleBytes(10, 2));
+  EncryptOk({"-m", "maximum", "a.txt", "b.txt"});
+  const std::string oldPassword = PasswordFile("secret\n", "old");
+  const std::string newPassword = PasswordFile("Better horse staple\n", "new");
+  ASSERT_EQ(unlink(Path("a.txt").c_str()), 0);
+
+  const CliResult upgraded = Cli({"upgrade", "--password-file", oldPassword, "--new-password-file",
+                                  newPassword, "a.crp", "b.crp"});
+  EXPECT_EQ(upgraded.status, 0) << upgraded.err;
+  EXPECT_THAT(upgraded.ErrLines(), ElementsAre("quorvane-cli: a.crp: Upgrade Process Completed.",
+                                               "quorvane-cli: b.crp: Upgrade Process Completed."));
+  EXPECT_EQ(MethodByte(Path("a.crp")), 5);
+  EXPECT_EQ(MethodByte(Path("b.crp")), 5);
+  EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
+
+  // Already Strong now: refused, and the old password no longer opens it.
+  const CliResult again =
+      Cli({"upgrade", "--password-file", oldPassword, "--new-password-file", newPassword, "a.crp"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_THAT(again.MessagesAbout("a.crp"), ElementsAre("This crypt is already Strong."));
+
+  const CliResult decrypted = Cli({"decrypt", "-q", "--password-file", newPassword, "a.crp"});
+  EXPECT_EQ(decrypted.status, 0) << decrypted.err;
+  EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
+}
+
+TEST_F(CliUpgrade, BothPasswordsCanComeFromOneDescriptor) {
+  WriteFileBytes(Path("a.txt"), SampleBytes(1000));
+  EncryptOk({"a.txt"});
+  const CliResult upgraded =
+      Cli({"upgrade", "-q", "--password-fd", "3", "--new-password-fd", "3", "a.crp"},
+          std::string("secret\nfresh one\n"));
+  EXPECT_EQ(upgraded.status, 0) << upgraded.err;
+  EXPECT_THAT(upgraded.err, IsEmpty());
+  const CliResult opened =
+      Cli({"decrypt", "-q", "-f", "--password-file", PasswordFile("fresh one\n"), "a.crp"});
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(ReadFileBytes(Path("a.txt")), SampleBytes(1000));
+}
+
+TEST_F(CliUpgrade, RefusedUpgradesLeaveTheCryptAndSayWhy) {
+  WriteFileBytes(Path("a.txt"), SampleBytes(1000));
+  EncryptOk({"a.txt"});
+  WriteFileBytes(Path("t.txt"), SampleBytes(1000));
+  EncryptOk({"-m", "trashed", "--yes", "t.txt"});
+  const std::string before = ReadFileBytes(Path("a.crp"));
+  const std::string newPassword = PasswordFile("fresh\n", "new");
+
+  const CliResult wrong = Cli({"upgrade", "--password-file", PasswordFile("wrong\n"),
+                               "--new-password-file", newPassword, "a.crp", "t.crp"});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_THAT(wrong.ErrLines(),
+              ElementsAre("quorvane-cli: a.crp: The password you gave for this file is incorrect.",
+                          "quorvane-cli: t.crp: This file was encrypted using the 'Trashed' "
+                          "method and cannot be upgraded."));
+  EXPECT_EQ(ReadFileBytes(Path("a.crp")), before);
+
+  // No terminal for the new password: the flags that give it are named.
+  const CliResult noTerminal =
+      Cli({"upgrade", "--password-file", PasswordFile("secret\n"), "a.crp"});
+  EXPECT_EQ(noTerminal.status, 1);
+  EXPECT_THAT(noTerminal.MessagesAbout("a.crp"),
+              ElementsAre("no terminal to ask for the password on; use --new-password-file or "
+                          "--new-password-fd",
+                          "Upgrade Cancelled."));
+  EXPECT_EQ(ReadFileBytes(Path("a.crp")), before);
+}
+
+TEST_F(CliUpgrade, AKillInTheMiddleLeavesTheClassicCryptIntact) {
+  // Large enough that the program is still writing the new crypt when it is killed.
+  TempDir shm("/dev/shm");
+  const std::string original = shm / "big.bin";
+  const std::string crypt = shm / "big.crp";
+  {
+    std::string block = SampleBytes(1 << 20);
+    std::FILE* file = std::fopen(original.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < 384; ++i) {
+      block[0] = static_cast<char>(i);
+      ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), file), block.size());
+    }
+    std::fclose(file);
+  }
+  EncryptOk({"-m", "quick", "-o", crypt, original});
+  std::filesystem::remove(original);
+  const std::string before = ReadFileBytes(crypt);
+
+  CliInvocation invocation =
+      Invocation({"upgrade", "-q", "--password-file", PasswordFile("secret\n"),
+                  "--new-password-file", PasswordFile("fresh\n", "new"), crypt});
+  CliProcess upgrade(invocation);
+  // Killed once the new crypt's temporary holds a few chunks.
+  std::uintmax_t written = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (upgrade.Running() && std::chrono::steady_clock::now() < deadline) {
+    const std::vector<std::string> temporaries = TemporariesIn(shm.path());
+    std::error_code error;
+    if (!temporaries.empty()) written = std::filesystem::file_size(shm / temporaries[0], error);
+    if (!error && written >= (4u << 20)) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(upgrade.Running()) << "the upgrade ended before it could be killed";
+  ASSERT_EQ(kill(upgrade.pid(), SIGKILL), 0);
+  EXPECT_EQ(upgrade.Wait().status, 128 + SIGKILL);
+  EXPECT_LT(written, before.size()) << "killed after the new crypt was complete";
+
+  EXPECT_TRUE(ReadFileBytes(crypt) == before) << "the classic crypt was changed";
+  EXPECT_EQ(MethodByte(crypt), 1);
+  // What the kill left is the temporary alone, recognisable by its name.
+  EXPECT_EQ(TemporariesIn(shm.path()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvane::test
