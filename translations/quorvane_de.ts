@@ -295,6 +295,46 @@ Belassen:%1</translation>
       <source>Not all of the system registry entries (or INI file) were removed.</source>
       <translation>Nicht alle Einträge der Systemregistrierung (oder die INI-Datei) wurden entfernt.</translation>
     </message>
+    <message>
+      <source>Unable to open file for upgrade.</source>
+      <translation>Die Datei kann nicht zum Umstellen geöffnet werden.</translation>
+    </message>
+    <message>
+      <source>This crypt is already Strong.</source>
+      <translation>Diese verschlüsselte Datei ist bereits Strong.</translation>
+    </message>
+    <message>
+      <source>This file was encrypted using the 'Trashed' method and cannot be upgraded.</source>
+      <translation>Diese Datei wurde mit der Methode 'Trashed' verschlüsselt und kann nicht umgestellt werden.</translation>
+    </message>
+    <message>
+      <source>Upgrade Cancelled.</source>
+      <translation>Umstellung abgebrochen.</translation>
+    </message>
+    <message>
+      <source>The length of this crypt does not match the length of the original file stored in its header, so it cannot be upgraded. The crypt is kept.</source>
+      <translation>Die Länge dieser verschlüsselten Datei stimmt nicht mit der in ihrem Kopf gespeicherten Länge der Originaldatei überein, daher kann sie nicht umgestellt werden. Die verschlüsselte Datei bleibt erhalten.</translation>
+    </message>
+    <message>
+      <source>The original name recorded in this crypt is too long to be kept in a Strong crypt, so it cannot be upgraded. The crypt is kept.</source>
+      <translation>Der in dieser verschlüsselten Datei vermerkte Originalname ist zu lang für eine Strong-Datei, daher kann sie nicht umgestellt werden. Die verschlüsselte Datei bleibt erhalten.</translation>
+    </message>
+    <message>
+      <source>The new password must differ from the old one, which the classic crypt gives away.</source>
+      <translation>Das neue Passwort muss sich vom alten unterscheiden, das die klassische verschlüsselte Datei preisgibt.</translation>
+    </message>
+    <message>
+      <source>Upgrade Process Completed.</source>
+      <translation>Umstellung abgeschlossen.</translation>
+    </message>
+    <message>
+      <source>The old password is given away by the classic crypt's signature, so the Strong crypt needs a new one.</source>
+      <translation>Die Signatur der klassischen verschlüsselten Datei gibt das alte Passwort preis, daher braucht die Strong-Datei ein neues.</translation>
+    </message>
+    <message>
+      <source>This crypt is damaged or has been altered, so it cannot be decrypted. The output stops where the damage was found: what was written before it is authentic but incomplete. The crypt is kept.</source>
+      <translation>Diese verschlüsselte Datei ist beschädigt oder wurde verändert und kann daher nicht entschlüsselt werden. Die Ausgabe endet an der beschädigten Stelle: Was davor geschrieben wurde, ist echt, aber unvollständig. Die verschlüsselte Datei bleibt erhalten.</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
@@ -392,6 +432,10 @@ Belassen:%1</translation>
       <translation>&amp;Statistik...</translation>
     </message>
     <message>
+      <source>&amp;Upgrade Crypt to Strong...</source>
+      <translation>Auf Strong &amp;umstellen...</translation>
+    </message>
+    <message>
       <source>&amp;Options...</source>
       <translation>&amp;Optionen...</translation>
     </message>
@@ -444,6 +488,12 @@ Entschlüsseln</translation>
 Stats</source>
       <translation>Statistik einer verschlüsselten Datei anzeigen
 Statistik</translation>
+    </message>
+    <message>
+      <source>Turn a classic crypt into a Strong crypt under a new password
+Upgrade</source>
+      <translation>Eine klassische verschlüsselte Datei mit neuem Passwort auf Strong umstellen
+Umstellen</translation>
     </message>
     <message>
       <source>Select Encryption and Decryption Options
@@ -523,6 +573,18 @@ Statusleiste umschalten</translation>
     <message>
       <source>Select Name To Use For Encrypted File</source>
       <translation>Namen für die verschlüsselte Datei wählen</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>Abbrechen</translation>
+    </message>
+    <message>
+      <source>Browse...</source>
+      <translation>Durchsuchen...</translation>
     </message>
   </context>
   <context>
@@ -705,6 +767,10 @@ Dort wiederherstellen?</translation>
 Do you want to replace it?</source>
       <translation>%1 ist bereits vorhanden.
 Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+      <source>Select Encrypted File To Upgrade To Strong</source>
+      <translation>Verschlüsselte Datei zum Umstellen auf Strong wählen</translation>
     </message>
   </context>
 </TS>

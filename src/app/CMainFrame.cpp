@@ -121,8 +121,7 @@ void CMainFrame::CreateMenus() {
   QAction* encrypt = route(MakeAction(cmd::FileEncrypt, tr("&Encrypt...")));
   QAction* decrypt = route(MakeAction(cmd::FileDecrypt, tr("&Decrypt...")));
   QAction* stats = route(MakeAction(cmd::FileStatistics, tr("&Statistics...")));
-  QAction* upgrade =
-      route(MakeAction(cmd::FileUpgrade, tr("&Upgrade Crypt to Strong...")));
+  QAction* upgrade = route(MakeAction(cmd::FileUpgrade, tr("&Upgrade Crypt to Strong...")));
   QAction* options = route(MakeAction(cmd::FileOptions, tr("&Options...")));
   QAction* exit = MakeAction(cmd::AppExit, tr("E&xit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);

@@ -17,8 +17,9 @@ const char* CommandPrompt(int commandId) {
     case cmd::FileStatistics:
       return QT_TRANSLATE_NOOP("quorvane::CMainFrame", "Display Encrypted File Statistics\nStats");
     case cmd::FileUpgrade:
-      return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
-                               "Turn a classic crypt into a Strong crypt under a new password\nUpgrade");
+      return QT_TRANSLATE_NOOP(
+          "quorvane::CMainFrame",
+          "Turn a classic crypt into a Strong crypt under a new password\nUpgrade");
     case cmd::FileOptions:
       return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
                                "Select Encryption and Decryption Options\nOptions");

@@ -91,7 +91,7 @@ std::optional<std::string> QtDesktop::ChooseCrypt(const QString& title) {
 
 std::optional<std::string> QtDesktop::AskStatisticsFile() {
   return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
-                                                "Select Encrypted File To Get Statistics For"));
+                                                 "Select Encrypted File To Get Statistics For"));
 }
 
 bool QtDesktop::EditOptions(AppOptions& options) {
@@ -111,7 +111,7 @@ bool QtDesktop::ConfirmReplace(const std::string& existingName) {
 
 std::optional<std::string> QtDesktop::AskCryptToUpgrade() {
   return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
-                                                "Select Encrypted File To Upgrade To Strong"));
+                                                 "Select Encrypted File To Upgrade To Strong"));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {

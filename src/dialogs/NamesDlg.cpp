@@ -23,10 +23,8 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
   m_sourceEdit = AddEdit(this, units, names.sourceEdit, 5, 20, 185, 14);
   QLabel* targetLabel = AddLabel(this, units, "targetLabel", tr(names.targetLabel), 5, 45, 111, 8);
   m_targetEdit = AddEdit(this, units, names.targetEdit, 5, 55, 185, 14);
-  m_sourceBrowse =
-      AddButton(this, units, "button1011", tr("Browse..."), 195, 20, 50, 14);
-  m_targetBrowse =
-      AddButton(this, units, "button1012", tr("Browse..."), 195, 55, 50, 14);
+  m_sourceBrowse = AddButton(this, units, "button1011", tr("Browse..."), 195, 20, 50, 14);
+  m_targetBrowse = AddButton(this, units, "button1012", tr("Browse..."), 195, 55, 50, 14);
   SetTabOrder({ok, cancel, m_sourceEdit, m_targetEdit, m_sourceBrowse, m_targetBrowse});
   LabelField(sourceLabel, m_sourceEdit);
   LabelField(targetLabel, m_targetEdit);
