@@ -15,19 +15,26 @@
 #                  dd runs with conv=fsync so that both pay for the same flush.)
 #   BENCH_MIB      size of the input in MiB (default 1024)
 #   ROUNDS         pairs per measurement (default 5)
+#   METHODS        the methods to time (default: Quick Secure Maximum Trashed Strong)
+#   PEERS=0        leave the peers out
 #   STRICT=1       exit with status 1 when a target is missed
+#
+# Each row ends with the 1-minute load average when it was measured: on a busy machine the
+# figures show the load more than the program.
 #
 # Targets: Quick, Secure, Maximum at most 1.25 x the copy's time in both directions, Trashed at
 # most 2 x, peak memory under 16 MiB. Strong at most 1.5 x, not counting its key derivation
 # (timed on its own, on an empty file, and taken off), peak memory the derivation's 256 MiB plus
 # under 16 MiB. The peers `openssl enc -aes-256-ctr -pbkdf2` and `gpg --symmetric` are timed
-# too, when installed, for comparison only.
+# too, when installed, for comparison only (gpg without compression, which would otherwise
+# spend its time failing to compress random bytes).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cli="${QUORVANE_CLI:-${1:-$here/build/src/cli/quorvane-cli}}"
 size_mib="${BENCH_MIB:-1024}"
 rounds="${ROUNDS:-5}"
+methods="${METHODS:-Quick Secure Maximum Trashed Strong}"
 base="${BENCH_DIR:-/dev/shm}"
 
 [ -x "$cli" ] || { echo "cli_throughput: no program at $cli (build it first)" >&2; exit 2; }
@@ -68,7 +75,8 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 status=0
-printf '%-8s %-8s %9s %9s %7s %8s %10s  %s\n' method dir "dd s" "cli s" ratio target "peak MiB" verdict
+printf '%-8s %-8s %9s %9s %7s %8s %10s  %-7s %s\n' method dir "dd s" "cli s" ratio target "peak MiB" \
+  verdict load
 
 # measure METHOD DIRECTION INPUT OUTPUT LIMIT -- CLI ARGS...
 # (OFFSET seconds are taken off the CLI's time; PEAK_MIB is the memory limit.)
@@ -105,11 +113,12 @@ measure() {
     verdict=MISSED
     status=1
   fi
-  printf '%-8s %-8s %9.3f %9.3f %7.3f %7sx %10.1f  %s\n' "$method" "$direction" "$dd_med" \
-    "$cli_med" "$ratio" "$limit" "$peak_mib" "$verdict"
+  printf '%-8s %-8s %9.3f %9.3f %7.3f %7sx %10.1f  %-7s %s\n' "$method" "$direction" "$dd_med" \
+    "$cli_med" "$ratio" "$limit" "$peak_mib" "$verdict" "$(cut -d' ' -f1 /proc/loadavg)"
 }
 
 for method in Quick Secure Maximum Trashed; do
+  [[ " $methods " == *" $method "* ]] || continue
   limit=1.25
   [ "$method" = Trashed ] && limit=2
   crypt="$work/input.crp"
@@ -124,36 +133,40 @@ for method in Quick Secure Maximum Trashed; do
   rm -f "$crypt" "$plain"
 done
 
-# Strong: the key derivation on its own, on an empty file (twice, the faster counts).
-: >"$work/empty"
-derive=""
-for _ in 1 2; do
-  t=$(timed "$work/empty.crp" "$cli" encrypt -q -m Strong --password-file "$work/pw" \
-    -o "$work/empty.crp" "$work/empty")
-  t=${t% *}
-  if [ -z "$derive" ] || [ "$(echo "$t < $derive" | bc -l)" = 1 ]; then derive=$t; fi
-done
-printf 'Strong key derivation (with start-up): %.3f s\n' "$derive"
-crypt="$work/input.crp"
-OFFSET=$derive PEAK_MIB=$((256 + 16)) measure Strong encrypt "$src" "$crypt" 1.5 -- \
-  "$cli" encrypt -q -m Strong --password-file "$work/pw" -o "$crypt" "$src"
-plain="$work/plain.bin"
-OFFSET=$derive PEAK_MIB=$((256 + 16)) measure Strong decrypt "$crypt" "$plain" 1.5 -- \
-  "$cli" decrypt -q --keep --password-file "$work/pw" -o "$plain" "$crypt"
-cmp -s "$src" "$plain" || { echo "cli_throughput: Strong did not round-trip" >&2; exit 1; }
-rm -f "$crypt" "$plain"
+if [[ " $methods " == *" Strong "* ]]; then
+  # Strong: the key derivation on its own, on an empty file (twice, the faster counts).
+  : >"$work/empty"
+  derive=""
+  for _ in 1 2; do
+    t=$(timed "$work/empty.crp" "$cli" encrypt -q -m Strong --password-file "$work/pw" \
+      -o "$work/empty.crp" "$work/empty")
+    t=${t% *}
+    if [ -z "$derive" ] || [ "$(echo "$t < $derive" | bc -l)" = 1 ]; then derive=$t; fi
+  done
+  printf 'Strong key derivation (with start-up): %.3f s\n' "$derive"
+  crypt="$work/input.crp"
+  OFFSET=$derive PEAK_MIB=$((256 + 16)) measure Strong encrypt "$src" "$crypt" 1.5 -- \
+    "$cli" encrypt -q -m Strong --password-file "$work/pw" -o "$crypt" "$src"
+  plain="$work/plain.bin"
+  OFFSET=$derive PEAK_MIB=$((256 + 16)) measure Strong decrypt "$crypt" "$plain" 1.5 -- \
+    "$cli" decrypt -q --keep --password-file "$work/pw" -o "$plain" "$crypt"
+  cmp -s "$src" "$plain" || { echo "cli_throughput: Strong did not round-trip" >&2; exit 1; }
+  rm -f "$crypt" "$plain"
+fi
 
 # The peers, for comparison (their own key derivation included).
-if command -v openssl >/dev/null; then
+crypt="$work/input.crp"
+if [ "${PEERS:-1}" != 0 ] && command -v openssl >/dev/null; then
   measure openssl encrypt "$src" "$crypt" - -- \
     openssl enc -aes-256-ctr -pbkdf2 -pass "file:$work/pw" -in "$src" -out "$crypt"
   rm -f "$crypt"
 fi
-if command -v gpg >/dev/null; then
+if [ "${PEERS:-1}" != 0 ] && command -v gpg >/dev/null; then
   export GNUPGHOME="$work/gnupg"
   mkdir -m 700 -p "$GNUPGHOME"
   measure gpg encrypt "$src" "$crypt" - -- \
-    gpg --batch --yes --quiet --symmetric --passphrase-file "$work/pw" -o "$crypt" "$src"
+    gpg --batch --yes --quiet --symmetric --compress-algo none --passphrase-file "$work/pw" \
+    -o "$crypt" "$src"
   rm -f "$crypt"
 fi
 

@@ -13,8 +13,7 @@ namespace quorvane {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("CAboutDlg");
   const DialogUnits units(font());
-  SetUpDialog(this, units, 275, 53,
-              QStringLiteral("About ") + QString::fromLatin1(kNameAndVersion));
+  SetUpDialog(this, units, 275, 53, tr("About %1").arg(QString::fromLatin1(kNameAndVersion)));
 
   auto* icon = new QLabel(this);
   Place(icon, units, "icon129", 11, 17, 20, 20);
@@ -24,7 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
   AddLabel(this, units, "static1", VersionLine(), 40, 10, 170, 8);
 
-  QPushButton* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 218, 7, 50, 14);
+  QPushButton* ok = AddButton(this, units, "IDOK", tr("OK"), 218, 7, 50, 14);
   AddHelpKey(this, QString());
   ok->setDefault(true);
   ok->setFocus();
@@ -32,7 +31,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QString CAboutDlg::VersionLine() {
-  return QStringLiteral("Quorvane Version %1 %2 bit for Linux")
+  return tr("Quorvane Version %1 %2 bit for Linux")
       .arg(QString::fromLatin1(kShortVersion))
       .arg(sizeof(void*) * 8);
 }

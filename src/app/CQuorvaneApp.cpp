@@ -14,6 +14,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/QtDesktop.h"
+#include "app/Translations.h"
 #include "platform/QuorvaneVersion.h"
 
 namespace quorvane {
@@ -46,6 +47,7 @@ void SetUpApplication() {
   QCoreApplication::setApplicationVersion(QString::fromLatin1(kShortVersion));
   // No display name: Qt would add it to every window title, after the program's own captions.
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+  InstallTranslations(QLocale());
 }
 
 CQuorvaneApp::CQuorvaneApp(Setup setup)

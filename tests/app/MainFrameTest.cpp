@@ -216,6 +216,12 @@ TEST_F(MainFrameTest, Screenshot) {
   ASSERT_FALSE(shot.isNull());
   QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
   EXPECT_TRUE(shot.save(QUORVANE_BINARY_DIR "/screenshots/main-window-offscreen.png"));
+  // The File menu as it drops down.
+  QMenu* file = Frame().menuBar()->actions()[0]->menu();
+  file->popup(Frame().mapToGlobal(QPoint(0, Frame().menuBar()->height())));
+  ProcessEvents();
+  EXPECT_TRUE(file->grab().save(QUORVANE_BINARY_DIR "/screenshots/file-menu.png"));
+  file->hide();
 }
 
 // At its narrowest the window still shows every prompt whole, left of the "CAP" pane, where

@@ -39,6 +39,38 @@ TEST_F(CliCheck, NamesEachCryptAndWritesNothing) {
 
 using CliStandardOutput = CliTest;
 
+TEST_F(CliStandardOutput, StrongCryptsAreCheckedAndStreamedOnlyWhereAuthentic) {
+  // Enough 64 KiB chunks for both workers of the decryption.
+  const std::string data = SampleBytes(40 * 65536 + 5);
+  WriteFileBytes(Path("a.txt"), data);
+  EncryptOk({"-m", "strong", "a.txt"});
+  std::string damaged = ReadFileBytes(Path("a.crp"));
+  damaged[damaged.size() - 3 * 65536] ^= 0x20;  // in one of the last chunks
+  WriteFileBytes(Path("d.crp"), damaged);
+  const std::string pw = PasswordFile("secret\n");
+
+  const CliResult check = Cli({"check", "--password-file", pw, "a.crp", "d.crp"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_THAT(check.ErrLines(),
+              ElementsAre("quorvane-cli: a.crp: The password you gave for this file is correct.",
+                          "quorvane-cli: d.crp: The password is correct, but the crypt is "
+                          "damaged: its contents are not those that were encrypted."));
+
+  const CliResult whole = Cli({"decrypt", "-o", "-", "--password-file", pw, "a.crp"});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_TRUE(whole.out == data) << "the bytes on the pipe are not the original's, in order";
+
+  const CliResult cut = Cli({"decrypt", "-o", "-", "--password-file", pw, "d.crp"});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_THAT(cut.MessagesAbout("d.crp"),
+              ElementsAre("This crypt is damaged or has been altered, so it cannot be decrypted. "
+                          "The output stops where the damage was found: what was written before "
+                          "it is authentic but incomplete. The crypt is kept."));
+  EXPECT_LT(cut.out.size(), data.size());
+  EXPECT_TRUE(data.compare(0, cut.out.size(), cut.out) == 0);
+  EXPECT_EQ(ReadFileBytes(Path("d.crp")), damaged);
+}
+
 TEST_F(CliStandardOutput, DecryptWritesTheBytesAndKeepsTheCrypt) {
   const std::string data = SampleBytes(5 * 16384 + 11);
   WriteFileBytes(Path("a.txt"), data);

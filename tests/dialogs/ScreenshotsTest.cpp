@@ -54,6 +54,16 @@ TEST_F(Screenshots, EveryDialogIsWrittenAsAPicture) {
          TypeInto(d.get(), "edit1015", "secret");
          return d;
        }},
+      {"upgrade-password",
+       [] {
+         auto d = std::make_unique<CEncryptPasswordDlg>();
+         d->ShowReason(
+             QStringLiteral("The old password is given away by the classic crypt's "
+                            "signature, so the Strong crypt needs a new one."));
+         d->show();
+         TypeInto(d.get(), "edit1015", "secret");
+         return d;
+       }},
       {"decrypt-password",
        [] {
          auto d = std::make_unique<CDecryptPasswordDlg>();
