@@ -116,7 +116,7 @@ TEST_F(CliUpgrade, AKillInTheMiddleLeavesTheClassicCryptIntact) {
   std::uintmax_t written = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (upgrade.Running() && std::chrono::steady_clock::now() < deadline) {
-    const std::vector<std::string> temporaries = TemporariesIn(shm.path());
+    const std::vector<std::string> temporaries = TemporariesIn(shm.Path());
     std::error_code error;
     if (!temporaries.empty()) written = std::filesystem::file_size(shm / temporaries[0], error);
     if (!error && written >= (4u << 20)) break;
@@ -130,7 +130,7 @@ TEST_F(CliUpgrade, AKillInTheMiddleLeavesTheClassicCryptIntact) {
   EXPECT_TRUE(ReadFileBytes(crypt) == before) << "the classic crypt was changed";
   EXPECT_EQ(MethodByte(crypt), 1);
   // What the kill left is the temporary alone, recognisable by its name.
-  EXPECT_EQ(TemporariesIn(shm.path()).size(), 1u);
+  EXPECT_EQ(TemporariesIn(shm.Path()).size(), 1u);
 }
 
 }  // namespace
