@@ -74,9 +74,34 @@ std::optional<std::string> TargetNameOf(const std::string& cryptName, ConsoleDes
   }
 }
 
-// Runs the command once per file, each as its own operation, as a drop of that file would.
-// A failure does not stop the others; Ctrl-C does. The status is that of the worst.
-int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop) {
+// decrypt -o -: the restored bytes go to standard output.
+Outcome DecryptToStandardOutput(AppState& app, Desktop& desktop) {
+  return DecryptToOutput(app, desktop, STDOUT_FILENO, "standard output");
+}
+
+// The operation a subcommand runs on each of its files; nullptr for one that takes no files.
+Command OperationFor(const CliRequest& request) {
+  switch (request.command) {
+    case CliRequest::Command::Encrypt:
+      return OnFileEncrypt;
+    case CliRequest::Command::Decrypt:
+      return request.toStandardOutput ? DecryptToStandardOutput : OnFileDecrypt;
+    case CliRequest::Command::Check:
+      return OnFileCheck;
+    case CliRequest::Command::Upgrade:
+      return OnFileUpgrade;
+    case CliRequest::Command::Stats:
+      return OnFileStatistics;
+    case CliRequest::Command::Options:
+      break;
+  }
+  return nullptr;
+}
+
+// Runs the subcommand's operation once per file, each as its own operation, as a drop of that
+// file would. A failure does not stop the others; Ctrl-C does. The status is that of the worst.
+int RunFiles(const CliRequest& request, ConsoleDesktop& desktop) {
+  const Command command = OperationFor(request);
   const AppOptions options = RunOptions(request);
   const bool several = request.files.size() > 1;
   int status = kExitCompleted;
@@ -94,7 +119,7 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
       return kExitNotCompleted;
     }
     const std::string name = AbsoluteName(request.files[i]);
-    if (command == OnFileEncrypt && !request.output) {
+    if (request.command == CliRequest::Command::Encrypt && !request.output) {
       const std::string crypt = CryptNameFor(name, options);
       if (std::find(cryptNames.begin(), cryptNames.end(), crypt) != cryptNames.end()) {
         WriteErrorLine(FileMessage(
@@ -106,7 +131,7 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
       cryptNames.push_back(crypt);
     }
     std::optional<std::string> target;
-    if (command == OnFileDecrypt && !request.output) {
+    if (request.command == CliRequest::Command::Decrypt && !request.output) {
       target = TargetNameOf(name, desktop);
       if (target && std::find(decryptedNames.begin(), decryptedNames.end(), *target) !=
                         decryptedNames.end()) {
@@ -121,18 +146,13 @@ int RunFiles(Command command, const CliRequest& request, ConsoleDesktop& desktop
     state.options = options;
     state.profile = nullptr;
     desktop.SetCurrentFile(name, request.files[i], several);
-    if (command != OnFileStatistics) state.m_strPendingFile = name;
+    if (request.command != CliRequest::Command::Stats) state.m_strPendingFile = name;
     const Outcome outcome = RunCommand(command, state, desktop);
     if (target && outcome == Outcome::Completed) decryptedNames.push_back(*target);
     const int fileStatus = ExitStatusOf(outcome);
     if (fileStatus > status) status = fileStatus;
   }
   return status;
-}
-
-// decrypt -o -: the restored bytes go to standard output.
-Outcome DecryptToStandardOutput(AppState& app, Desktop& desktop) {
-  return DecryptToOutput(app, desktop, STDOUT_FILENO, "standard output");
 }
 
 int RunRequest(const CliRequest& request) {
@@ -163,27 +183,11 @@ int RunRequest(const CliRequest& request) {
   }
   ConsoleDesktop desktop(std::move(settings));
 
-  switch (request.command) {
-    case CliRequest::Command::Encrypt:
-      return RunFiles(OnFileEncrypt, request, desktop);
-    case CliRequest::Command::Decrypt:
-      return RunFiles(request.toStandardOutput ? DecryptToStandardOutput : OnFileDecrypt, request,
-                      desktop);
-    case CliRequest::Command::Check:
-      return RunFiles(OnFileCheck, request, desktop);
-    case CliRequest::Command::Upgrade:
-      return RunFiles(OnFileUpgrade, request, desktop);
-    case CliRequest::Command::Stats: {
-      const int status = RunFiles(OnFileStatistics, request, desktop);
-      if (request.json) {
-        WriteOutput(StatisticsListJson(desktop.CollectedStatistics(), request.files.size() > 1));
-      }
-      return status;
-    }
-    case CliRequest::Command::Options:
-      break;
+  const int status = RunFiles(request, desktop);
+  if (request.command == CliRequest::Command::Stats && request.json) {
+    WriteOutput(StatisticsListJson(desktop.CollectedStatistics(), request.files.size() > 1));
   }
-  return kExitCompleted;
+  return status;
 }
 
 }  // namespace

@@ -87,6 +87,204 @@ PasswordInput ToPasswordInput(const PasswordFlags& flags) {
   return input;
 }
 
+// The method check of -m: the names CanonicalMethodName knows.
+CLI::Validator MethodValidator() {
+  return CLI::Validator(
+      [](std::string& value) {
+        return CanonicalMethodName(value) ? std::string()
+                                          : "unknown method '" + value +
+                                                "': use Strong, Quick, Secure, Maximum or Trashed";
+      },
+      "");
+}
+
+// One struct per subcommand. Add declares the subcommand and its options on the program's
+// command line, binding the plain flags to the request; Take, once the subcommand was parsed,
+// moves the rest into the request and refuses a combination the options cannot express
+// (CLI::ValidationError).
+struct EncryptArguments {
+  CLI::App* command = nullptr;
+  CLI::Option* outputOption = nullptr;
+  std::string output;
+  CLI::Option* methodOption = nullptr;
+  std::string method;
+  Switches wipe, hidden, crp;
+  PasswordFlags password;
+  std::vector<std::string> sources;
+
+  void Add(CLI::App& app, CliRequest& request) {
+    command = app.add_subcommand("encrypt", "Make a crypt of each SOURCE");
+    command->footer(kExitStatusText);
+    outputOption = command
+                       ->add_option("-o,--output", output,
+                                    "Name of the crypt (one SOURCE only); default: SOURCE with "
+                                    "its last extension replaced by .crp")
+                       ->type_name("CRYPT");
+    methodOption = command
+                       ->add_option("-m,--method", method,
+                                    "Strong (the one that protects the file), Quick, Secure, "
+                                    "Maximum or Trashed, in any case (default: the profile's)")
+                       ->type_name("METHOD")
+                       ->check(MethodValidator());
+    AddSwitch(*command, wipe, "wipe", "Wipe and delete the original after encryption",
+              "Keep the original");
+    AddSwitch(*command, hidden, "hidden", "Mark the crypt hidden (listed in the folder's .hidden)",
+              "Do not mark the crypt hidden");
+    AddSwitch(*command, crp, "crp", "Force the crypt's name to end in .CRP",
+              "Use the crypt's name as given");
+    command->add_flag("-y,--yes", request.yes, "Answer OK to the Trashed warning");
+    command->add_flag("-f,--force", request.force,
+                      "Replace a file that stands under the crypt's name");
+    AddPasswordFlags(*command, password);
+    command->add_flag("-q,--quiet", request.quiet,
+                      "Show no information messages, statistics or progress");
+    command->add_option("SOURCE", sources, "Files to encrypt")->required();
+  }
+
+  void Take(CliRequest& request) const {
+    if (outputOption->count() > 0 && sources.size() > 1) {
+      throw CLI::ValidationError("-o", "-o names one crypt: give a single SOURCE");
+    }
+    request.command = CliRequest::Command::Encrypt;
+    request.files = sources;
+    if (outputOption->count() > 0) request.output = output;
+    if (methodOption->count() > 0) request.method = CanonicalMethodName(method);
+    request.wipe = wipe.Value();
+    request.hidden = hidden.Value();
+    request.forceCrp = crp.Value();
+    request.password = ToPasswordInput(password);
+  }
+};
+
+struct DecryptArguments {
+  CLI::App* command = nullptr;
+  CLI::Option* outputOption = nullptr;
+  std::string output;
+  Switches keep;  // "on" keeps the crypt, "off" deletes it
+  PasswordFlags password;
+  std::vector<std::string> crypts;
+
+  void Add(CLI::App& app, CliRequest& request) {
+    command = app.add_subcommand("decrypt", "Turn each CRYPT back into its file");
+    command->footer(kExitStatusText);
+    outputOption =
+        command
+            ->add_option("-o,--output", output,
+                         "Name of the decrypted file (one CRYPT only); default: the crypt's "
+                         "folder, under the last part of the name the crypt records. - writes the "
+                         "bytes to standard output (not a terminal) and keeps the crypt")
+            ->type_name("TARGET");
+    CLI::Option* keepOption =
+        command->add_flag("--keep", keep.on, "Keep the crypt after decryption");
+    CLI::Option* deleteOption =
+        command->add_flag("--delete", keep.off, "Delete the crypt after decryption");
+    keepOption->excludes(deleteOption);
+    command->add_flag("-f,--force", request.force,
+                      "Replace a file that stands under the decrypted file's name");
+    command
+        ->add_flag("--to-recorded-path", request.toRecordedPath,
+                   "Restore to the absolute path the crypt records, also outside the crypt's "
+                   "folder; without it, such a file goes into the crypt's folder")
+        ->excludes(outputOption);
+    AddPasswordFlags(*command, password);
+    command->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
+    command->add_option("CRYPT", crypts, "Crypts to decrypt")->required();
+  }
+
+  void Take(CliRequest& request) const {
+    if (outputOption->count() > 0 && crypts.size() > 1) {
+      throw CLI::ValidationError("-o", "-o names one file: give a single CRYPT");
+    }
+    request.command = CliRequest::Command::Decrypt;
+    request.files = crypts;
+    if (outputOption->count() > 0) request.output = output;
+    request.toStandardOutput = request.output == "-";
+    if (request.toStandardOutput && keep.off) {
+      throw CLI::ValidationError("--delete", "-o - never deletes the crypt");
+    }
+    if (keep.on) request.deleteCrypt = 0;
+    if (keep.off) request.deleteCrypt = 1;
+    request.password = ToPasswordInput(password);
+  }
+};
+
+struct CheckArguments {
+  CLI::App* command = nullptr;
+  PasswordFlags password;
+  std::vector<std::string> crypts;
+
+  void Add(CLI::App& app, CliRequest& request) {
+    command = app.add_subcommand(
+        "check",
+        "Check the password of each CRYPT (and the crypt's length) without writing anything");
+    command->footer(kExitStatusText);
+    AddPasswordFlags(*command, password);
+    command->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
+    command->add_option("CRYPT", crypts, "Crypts to check")->required();
+  }
+
+  void Take(CliRequest& request) const {
+    request.command = CliRequest::Command::Check;
+    request.files = crypts;
+    request.password = ToPasswordInput(password);
+  }
+};
+
+struct UpgradeArguments {
+  CLI::App* command = nullptr;
+  PasswordFlags password;
+  PasswordFlags newPassword;
+  std::vector<std::string> crypts;
+
+  void Add(CLI::App& app, CliRequest& request) {
+    command = app.add_subcommand(
+        "upgrade",
+        "Turn each classic CRYPT into a Strong crypt of the same file, under the same name and "
+        "a new password; no decrypted file is written");
+    command->footer(kExitStatusText);
+    AddPasswordFlags(*command, password, "", "the classic crypt's password");
+    AddPasswordFlags(*command, newPassword, "new-", "the Strong crypt's new password");
+    command->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
+    command->add_option("CRYPT", crypts, "Crypts to upgrade")->required();
+  }
+
+  void Take(CliRequest& request) const {
+    request.command = CliRequest::Command::Upgrade;
+    request.files = crypts;
+    request.password = ToPasswordInput(password);
+    request.newPassword = ToPasswordInput(newPassword);
+  }
+};
+
+struct StatsArguments {
+  CLI::App* command = nullptr;
+  std::vector<std::string> crypts;
+
+  void Add(CLI::App& app, CliRequest& request) {
+    command = app.add_subcommand("stats", "Show what each CRYPT's header records");
+    command->footer(kExitStatusText);
+    command->add_flag("--json", request.json, "Print JSON: one object, or an array for several");
+    command->add_option("CRYPT", crypts, "Crypts to describe")->required();
+  }
+
+  void Take(CliRequest& request) const {
+    request.command = CliRequest::Command::Stats;
+    request.files = crypts;
+  }
+};
+
+struct OptionsArguments {
+  CLI::App* command = nullptr;
+
+  void Add(CLI::App& app, CliRequest& request) {
+    command = app.add_subcommand("options", "Show the options the profile holds");
+    command->footer(kExitStatusText);
+    command->add_flag("--json", request.json, "Print JSON keyed by the profile keys");
+  }
+
+  void Take(CliRequest& request) const { request.command = CliRequest::Command::Options; }
+};
+
 }  // namespace
 
 std::optional<std::string> CanonicalMethodName(const std::string& name) {
@@ -112,151 +310,33 @@ std::variant<CliRequest, int> ParseCliCommandLine(int argc, char** argv) {
   app.footer(kExitStatusText);
 
   CliRequest request;
-  std::string output;
-  std::string method;
-
-  CLI::App* encrypt = app.add_subcommand("encrypt", "Make a crypt of each SOURCE");
-  encrypt->footer(kExitStatusText);
-  CLI::Option* encryptOutput =
-      encrypt
-          ->add_option("-o,--output", output,
-                       "Name of the crypt (one SOURCE only); default: SOURCE with its last "
-                       "extension replaced by .crp")
-          ->type_name("CRYPT");
-  CLI::Option* methodOption =
-      encrypt
-          ->add_option(
-              "-m,--method", method,
-              "Strong (the one that protects the file), Quick, Secure, Maximum or Trashed, in any "
-              "case (default: the profile's)")
-          ->type_name("METHOD")
-          ->check(CLI::Validator(
-              [](std::string& value) {
-                return CanonicalMethodName(value)
-                           ? std::string()
-                           : "unknown method '" + value +
-                                 "': use Strong, Quick, Secure, Maximum or Trashed";
-              },
-              ""));
-  Switches wipe, hidden, crp;
-  AddSwitch(*encrypt, wipe, "wipe", "Wipe and delete the original after encryption",
-            "Keep the original");
-  AddSwitch(*encrypt, hidden, "hidden", "Mark the crypt hidden (listed in the folder's .hidden)",
-            "Do not mark the crypt hidden");
-  AddSwitch(*encrypt, crp, "crp", "Force the crypt's name to end in .CRP",
-            "Use the crypt's name as given");
-  encrypt->add_flag("-y,--yes", request.yes, "Answer OK to the Trashed warning");
-  encrypt->add_flag("-f,--force", request.force,
-                    "Replace a file that stands under the crypt's name");
-  PasswordFlags encryptPassword;
-  AddPasswordFlags(*encrypt, encryptPassword);
-  encrypt->add_flag("-q,--quiet", request.quiet,
-                    "Show no information messages, statistics or progress");
-  std::vector<std::string> sources;
-  encrypt->add_option("SOURCE", sources, "Files to encrypt")->required();
-
-  CLI::App* decrypt = app.add_subcommand("decrypt", "Turn each CRYPT back into its file");
-  decrypt->footer(kExitStatusText);
-  CLI::Option* decryptOutput =
-      decrypt
-          ->add_option("-o,--output", output,
-                       "Name of the decrypted file (one CRYPT only); default: the crypt's "
-                       "folder, under the last part of the name the crypt records. - writes the "
-                       "bytes to standard output (not a terminal) and keeps the crypt")
-          ->type_name("TARGET");
-  Switches keep;  // "on" keeps the crypt, "off" deletes it
-  CLI::Option* keepOption = decrypt->add_flag("--keep", keep.on, "Keep the crypt after decryption");
-  CLI::Option* deleteOption =
-      decrypt->add_flag("--delete", keep.off, "Delete the crypt after decryption");
-  keepOption->excludes(deleteOption);
-  decrypt->add_flag("-f,--force", request.force,
-                    "Replace a file that stands under the decrypted file's name");
-  decrypt
-      ->add_flag("--to-recorded-path", request.toRecordedPath,
-                 "Restore to the absolute path the crypt records, also outside the crypt's "
-                 "folder; without it, such a file goes into the crypt's folder")
-      ->excludes(decryptOutput);
-  PasswordFlags decryptPassword;
-  AddPasswordFlags(*decrypt, decryptPassword);
-  decrypt->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
-  std::vector<std::string> crypts;
-  decrypt->add_option("CRYPT", crypts, "Crypts to decrypt")->required();
-
-  CLI::App* check = app.add_subcommand(
-      "check",
-      "Check the password of each CRYPT (and the crypt's length) without writing anything");
-  check->footer(kExitStatusText);
-  PasswordFlags checkPassword;
-  AddPasswordFlags(*check, checkPassword);
-  check->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
-  std::vector<std::string> checkFiles;
-  check->add_option("CRYPT", checkFiles, "Crypts to check")->required();
-
-  CLI::App* upgrade = app.add_subcommand(
-      "upgrade",
-      "Turn each classic CRYPT into a Strong crypt of the same file, under the same name and a "
-      "new password; no decrypted file is written");
-  upgrade->footer(kExitStatusText);
-  PasswordFlags upgradePassword;
-  AddPasswordFlags(*upgrade, upgradePassword, "", "the classic crypt's password");
-  PasswordFlags upgradeNewPassword;
-  AddPasswordFlags(*upgrade, upgradeNewPassword, "new-", "the Strong crypt's new password");
-  upgrade->add_flag("-q,--quiet", request.quiet, "Show no information messages or progress");
-  std::vector<std::string> upgradeFiles;
-  upgrade->add_option("CRYPT", upgradeFiles, "Crypts to upgrade")->required();
-
-  CLI::App* stats = app.add_subcommand("stats", "Show what each CRYPT's header records");
-  stats->footer(kExitStatusText);
-  stats->add_flag("--json", request.json, "Print JSON: one object, or an array for several");
-  std::vector<std::string> statsFiles;
-  stats->add_option("CRYPT", statsFiles, "Crypts to describe")->required();
-
-  CLI::App* options = app.add_subcommand("options", "Show the options the profile holds");
-  options->footer(kExitStatusText);
-  options->add_flag("--json", request.json, "Print JSON keyed by the profile keys");
+  EncryptArguments encrypt;
+  DecryptArguments decrypt;
+  CheckArguments check;
+  UpgradeArguments upgrade;
+  StatsArguments stats;
+  OptionsArguments options;
+  encrypt.Add(app, request);
+  decrypt.Add(app, request);
+  check.Add(app, request);
+  upgrade.Add(app, request);
+  stats.Add(app, request);
+  options.Add(app, request);
 
   try {
     app.parse(argc, argv);
-    if (encrypt->parsed()) {
-      if (encryptOutput->count() > 0 && sources.size() > 1) {
-        throw CLI::ValidationError("-o", "-o names one crypt: give a single SOURCE");
-      }
-      request.command = CliRequest::Command::Encrypt;
-      request.files = sources;
-      if (encryptOutput->count() > 0) request.output = output;
-      if (methodOption->count() > 0) request.method = CanonicalMethodName(method);
-      request.wipe = wipe.Value();
-      request.hidden = hidden.Value();
-      request.forceCrp = crp.Value();
-      request.password = ToPasswordInput(encryptPassword);
-    } else if (decrypt->parsed()) {
-      if (decryptOutput->count() > 0 && crypts.size() > 1) {
-        throw CLI::ValidationError("-o", "-o names one file: give a single CRYPT");
-      }
-      request.command = CliRequest::Command::Decrypt;
-      request.files = crypts;
-      if (decryptOutput->count() > 0) request.output = output;
-      request.toStandardOutput = request.output == "-";
-      if (request.toStandardOutput && keep.off) {
-        throw CLI::ValidationError("--delete", "-o - never deletes the crypt");
-      }
-      if (keep.on) request.deleteCrypt = 0;
-      if (keep.off) request.deleteCrypt = 1;
-      request.password = ToPasswordInput(decryptPassword);
-    } else if (check->parsed()) {
-      request.command = CliRequest::Command::Check;
-      request.files = checkFiles;
-      request.password = ToPasswordInput(checkPassword);
-    } else if (upgrade->parsed()) {
-      request.command = CliRequest::Command::Upgrade;
-      request.files = upgradeFiles;
-      request.password = ToPasswordInput(upgradePassword);
-      request.newPassword = ToPasswordInput(upgradeNewPassword);
-    } else if (stats->parsed()) {
-      request.command = CliRequest::Command::Stats;
-      request.files = statsFiles;
+    if (encrypt.command->parsed()) {
+      encrypt.Take(request);
+    } else if (decrypt.command->parsed()) {
+      decrypt.Take(request);
+    } else if (check.command->parsed()) {
+      check.Take(request);
+    } else if (upgrade.command->parsed()) {
+      upgrade.Take(request);
+    } else if (stats.command->parsed()) {
+      stats.Take(request);
     } else {
-      request.command = CliRequest::Command::Options;
+      options.Take(request);
     }
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
