@@ -24,6 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The libraries the programs link come from dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The file type and the icons reach the desktop through these; the program runs without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "shared-mime-info, desktop-file-utils, hicolor-icon-theme, qt6-translations-l10n")
 
 include(CPack)

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools  # LinguistTools: the .ts template and the .qm files
+  qt6-translations-l10n  # Qt's own texts (Yes, No, the file chooser) in the user's language
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libsodium-dev
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils

@@ -12,7 +12,7 @@ namespace quorvane {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("CAboutDlg");
   const DialogUnits units(font());
-  SetUpDialog(this, units, 275, 53, QStringLiteral("About Quorvane 1.0"));
+  SetUpDialog(this, units, 275, 53, tr("About Quorvane 1.0"));
 
   auto* icon = new QLabel(this);
   Place(icon, units, "icon129", 11, 17, 20, 20);
@@ -22,7 +22,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
   AddLabel(this, units, "static1", VersionLine(), 40, 10, 170, 8);
 
-  QPushButton* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 218, 7, 50, 14);
+  QPushButton* ok = AddButton(this, units, "IDOK", tr("OK"), 218, 7, 50, 14);
   AddHelpKey(this, QString());
   ok->setDefault(true);
   ok->setFocus();
@@ -30,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QString CAboutDlg::VersionLine() {
-  return QStringLiteral("Quorvane Version 1.0 %1 bit for Linux").arg(sizeof(void*) * 8);
+  return tr("Quorvane Version 1.0 %1 bit for Linux").arg(sizeof(void*) * 8);
 }
 
 }  // namespace quorvane

@@ -53,8 +53,8 @@ QAction* CMainFrame::MakeAction(int commandId, const QString& text) {
   auto* action = new QAction(text, this);
   action->setProperty(kCommandIdProperty, commandId);
   action->setObjectName(QStringLiteral("command%1").arg(commandId));
-  action->setStatusTip(QString::fromStdString(StatusPrompt(commandId)));
-  action->setToolTip(QString::fromStdString(ToolTipText(commandId)));
+  action->setStatusTip(StatusPrompt(commandId));
+  action->setToolTip(ToolTipText(commandId));
   action->setIcon(ToolbarIcon(commandId));
   action->setIconVisibleInMenu(false);
   return action;
@@ -68,7 +68,7 @@ QAction* CMainFrame::ActionFor(int commandId) const {
 }
 
 void CMainFrame::CreateToolBar() {
-  m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+  m_toolBar = new QToolBar(tr("Toolbar"), this);
   m_toolBar->setObjectName("toolbar");
   m_toolBar->setIconSize(QSize(16, 15));
   m_toolBar->setMovable(true);
@@ -79,7 +79,7 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("statusbar");
-  auto* idle = new QLabel(QStringLiteral("Ready"), bar);
+  auto* idle = new QLabel(tr("Ready"), bar);
   idle->setObjectName("messagePane");
   bar->addWidget(idle, 1);
   for (int i = 0; i < 3; ++i) {
@@ -97,7 +97,7 @@ void CMainFrame::CreateStatusBar() {
   for (const int id :
        {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileUpgrade, cmd::FileOptions,
         cmd::AppAbout, cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
-    const QString prompt = QString::fromStdString(StatusPrompt(id));
+    const QString prompt = StatusPrompt(id);
     longest = std::max(longest, bar->fontMetrics().horizontalAdvance(prompt));
   }
   int panes = 0;
@@ -116,15 +116,14 @@ void CMainFrame::CreateMenus() {
     return action;
   };
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("menuFile");
-  QAction* encrypt = route(MakeAction(cmd::FileEncrypt, QStringLiteral("&Encrypt...")));
-  QAction* decrypt = route(MakeAction(cmd::FileDecrypt, QStringLiteral("&Decrypt...")));
-  QAction* stats = route(MakeAction(cmd::FileStatistics, QStringLiteral("&Statistics...")));
-  QAction* upgrade =
-      route(MakeAction(cmd::FileUpgrade, QStringLiteral("&Upgrade Crypt to Strong...")));
-  QAction* options = route(MakeAction(cmd::FileOptions, QStringLiteral("&Options...")));
-  QAction* exit = MakeAction(cmd::AppExit, QStringLiteral("E&xit"));
+  QAction* encrypt = route(MakeAction(cmd::FileEncrypt, tr("&Encrypt...")));
+  QAction* decrypt = route(MakeAction(cmd::FileDecrypt, tr("&Decrypt...")));
+  QAction* stats = route(MakeAction(cmd::FileStatistics, tr("&Statistics...")));
+  QAction* upgrade = route(MakeAction(cmd::FileUpgrade, tr("&Upgrade Crypt to Strong...")));
+  QAction* options = route(MakeAction(cmd::FileOptions, tr("&Options...")));
+  QAction* exit = MakeAction(cmd::AppExit, tr("E&xit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);
   file->addActions({encrypt, decrypt});
   file->addSeparator();
@@ -132,28 +131,28 @@ void CMainFrame::CreateMenus() {
   file->addSeparator();
   file->addAction(exit);
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  QMenu* view = menuBar()->addMenu(tr("&View"));
   view->setObjectName("menuView");
   // The toolbar's own toggle follows the toolbar however it is shown or hidden.
   QAction* toolbar = m_toolBar->toggleViewAction();
-  toolbar->setText(QStringLiteral("&Toolbar"));
+  toolbar->setText(tr("&Toolbar"));
   toolbar->setProperty(kCommandIdProperty, cmd::ViewToolbar);
   toolbar->setObjectName(QStringLiteral("command%1").arg(cmd::ViewToolbar));
-  toolbar->setStatusTip(QString::fromStdString(StatusPrompt(cmd::ViewToolbar)));
-  toolbar->setToolTip(QString::fromStdString(ToolTipText(cmd::ViewToolbar)));
-  QAction* statusBarToggle = MakeAction(cmd::ViewStatusBar, QStringLiteral("&Status Bar"));
+  toolbar->setStatusTip(StatusPrompt(cmd::ViewToolbar));
+  toolbar->setToolTip(ToolTipText(cmd::ViewToolbar));
+  QAction* statusBarToggle = MakeAction(cmd::ViewStatusBar, tr("&Status Bar"));
   statusBarToggle->setCheckable(true);
   statusBarToggle->setChecked(true);
   connect(statusBarToggle, &QAction::toggled, statusBar(), &QWidget::setVisible);
   view->addActions({toolbar, statusBarToggle});
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->setObjectName("menuHelp");
   // The guide's item carries F1, the key that also reaches it from every dialog.
   QAction* guide = ActionFor(cmd::Help);
-  guide->setText(QStringLiteral("Quorvane Help"));
+  guide->setText(tr("Quorvane Help"));
   help->addAction(guide);
-  help->addAction(route(MakeAction(cmd::AppAbout, QStringLiteral("&About Quorvane..."))));
+  help->addAction(route(MakeAction(cmd::AppAbout, tr("&About Quorvane..."))));
 
   m_toolBar->addActions({encrypt, decrypt});
   m_toolBar->addSeparator();
@@ -175,7 +174,7 @@ void CMainFrame::CreateHelpActions() {
     action->setObjectName(QStringLiteral("command%1").arg(entry.id));
     action->setShortcut(entry.key);
     action->setShortcutContext(Qt::ApplicationShortcut);
-    action->setStatusTip(QString::fromStdString(StatusPrompt(entry.id)));
+    action->setStatusTip(StatusPrompt(entry.id));
     connect(action, &QAction::triggered, this, &CMainFrame::OnHelp);
     addAction(action);
   }
@@ -200,7 +199,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // A run is never thrown away by closing the window: Cancel on the meter stops it.
     m_closeAsked = true;
     event->ignore();
-    statusBar()->showMessage(QStringLiteral("Quorvane closes when the operation is over."));
+    statusBar()->showMessage(tr("Quorvane closes when the operation is over."));
     return;
   }
   m_closeAsked = false;

@@ -14,6 +14,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/QtDesktop.h"
+#include "app/Translations.h"
 
 namespace quorvane {
 namespace {
@@ -45,6 +46,7 @@ void SetUpApplication() {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
   // No display name: Qt would add it to every window title, after the program's own captions.
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+  InstallTranslations(QLocale());
 }
 
 CQuorvaneApp::CQuorvaneApp(Setup setup)

@@ -1,5 +1,7 @@
 #include "app/CommandPrompts.h"
 
+#include <QCoreApplication>
+
 #include "app/CommandIds.h"
 
 namespace quorvane {
@@ -7,39 +9,51 @@ namespace quorvane {
 const char* CommandPrompt(int commandId) {
   switch (commandId) {
     case cmd::FileEncrypt:
-      return "Select A File To Be Encrypted Using Current Options\nEncrypt";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
+                               "Select A File To Be Encrypted Using Current Options\nEncrypt");
     case cmd::FileDecrypt:
-      return "Select A File To Be Decrypted Using Current Options\nDecrypt";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
+                               "Select A File To Be Decrypted Using Current Options\nDecrypt");
     case cmd::FileStatistics:
-      return "Display Encrypted File Statistics\nStats";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame", "Display Encrypted File Statistics\nStats");
     case cmd::FileUpgrade:
-      return "Turn a classic crypt into a Strong crypt under a new password\nUpgrade";
+      return QT_TRANSLATE_NOOP(
+          "quorvane::CMainFrame",
+          "Turn a classic crypt into a Strong crypt under a new password\nUpgrade");
     case cmd::FileOptions:
-      return "Select Encryption and Decryption Options\nOptions";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
+                               "Select Encryption and Decryption Options\nOptions");
     case cmd::AppAbout:
-      return "Display program information, version number and copyright\nAbout";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
+                               "Display program information, version number and copyright\nAbout");
     case cmd::Help:
-      return "Open the Quorvane user guide\nHelp";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame", "Open the Quorvane user guide\nHelp");
     case cmd::AppExit:
-      return "Quit the application.\nExit";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame", "Quit the application.\nExit");
     case cmd::ViewToolbar:
-      return "Show or hide the toolbar\nToggle ToolBar";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame", "Show or hide the toolbar\nToggle ToolBar");
     case cmd::ViewStatusBar:
-      return "Show or hide the status bar\nToggle StatusBar";
+      return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
+                               "Show or hide the status bar\nToggle StatusBar");
     default:
       return "";
   }
 }
 
-std::string StatusPrompt(int commandId) {
-  std::string prompt = CommandPrompt(commandId);
-  return prompt.substr(0, prompt.find('\n'));
+namespace {
+
+QString TranslatedPrompt(int commandId) {
+  return QCoreApplication::translate("quorvane::CMainFrame", CommandPrompt(commandId));
 }
 
-std::string ToolTipText(int commandId) {
-  std::string prompt = CommandPrompt(commandId);
-  const auto newline = prompt.find('\n');
-  return newline == std::string::npos ? std::string() : prompt.substr(newline + 1);
+}  // namespace
+
+QString StatusPrompt(int commandId) {
+  return TranslatedPrompt(commandId).section(u'\n', 0, 0);
+}
+
+QString ToolTipText(int commandId) {
+  return TranslatedPrompt(commandId).section(u'\n', 1, 1);
 }
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "app/QtDesktop.h"
 
+#include <QCoreApplication>
+
 #include "dialogs/CDecryptNamesDlg.h"
 #include "dialogs/CDecryptPasswordDlg.h"
 #include "dialogs/CEncryptNamesDlg.h"
@@ -8,6 +10,7 @@
 #include "dialogs/CProgressDlg.h"
 #include "dialogs/CStatsDlg.h"
 #include "dialogs/CWipeDlg.h"
+#include "dialogs/CoreText.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextBytes.h"
 #include "format/RestoredName.h"
@@ -20,16 +23,18 @@ QtDesktop::QtDesktop(QWidget* mainWindow, FileDialogs& fileDialogs)
     : m_mainWindow(mainWindow), m_fileDialogs(fileDialogs) {}
 
 void QtDesktop::Message(const std::string& text, MessageIcon icon) {
-  ShowMessage(MainWindow(), DisplayText(text), icon);
+  ShowMessage(MainWindow(), CoreText(text), icon);
 }
 
 bool QtDesktop::ConfirmTrashed(const std::string& warning) {
-  return AskOkCancel(MainWindow(), DisplayText(warning));
+  return AskOkCancel(MainWindow(), CoreText(warning));
 }
 
 RestorePlace QtDesktop::AskRecordedPlace(const std::string& recordedPath) {
-  const QString text = QStringLiteral("This crypt restores its file to\n%1\nRestore it there?")
-                           .arg(NameText(VisibleName(recordedPath)));
+  const QString text =
+      QCoreApplication::translate("quorvane::QtDesktop",
+                                  "This crypt restores its file to\n%1\nRestore it there?")
+          .arg(NameText(VisibleName(recordedPath)));
   switch (AskYesNoCancel(MainWindow(), text)) {
     case QMessageBox::Yes:
       return RestorePlace::Recorded;
@@ -63,7 +68,7 @@ std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
 
 std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason) {
   CEncryptPasswordDlg dialog(MainWindow());
-  dialog.ShowReason(DisplayText(reason));
+  dialog.ShowReason(CoreText(reason));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
@@ -85,7 +90,8 @@ std::optional<std::string> QtDesktop::ChooseCrypt(const QString& title) {
 }
 
 std::optional<std::string> QtDesktop::AskStatisticsFile() {
-  return ChooseCrypt(QStringLiteral("Select Encrypted File To Get Statistics For"));
+  return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
+                                                 "Select Encrypted File To Get Statistics For"));
 }
 
 bool QtDesktop::EditOptions(AppOptions& options) {
@@ -97,12 +103,15 @@ bool QtDesktop::EditOptions(AppOptions& options) {
 }
 
 bool QtDesktop::ConfirmReplace(const std::string& existingName) {
-  return AskYesNo(MainWindow(), QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                    .arg(DisplayText(existingName)));
+  return AskYesNo(MainWindow(),
+                  QCoreApplication::translate("quorvane::QtDesktop",
+                                              "%1 already exists.\nDo you want to replace it?")
+                      .arg(DisplayText(existingName)));
 }
 
 std::optional<std::string> QtDesktop::AskCryptToUpgrade() {
-  return ChooseCrypt(QStringLiteral("Select Encrypted File To Upgrade To Strong"));
+  return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
+                                                 "Select Encrypted File To Upgrade To Strong"));
 }
 
 void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {

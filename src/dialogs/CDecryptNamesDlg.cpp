@@ -6,11 +6,11 @@ namespace quorvane {
 namespace {
 
 const NamesTemplate kDecryptNames = {
-    "Specify File Names (Decrypting)",
-    "File To Be Decrypted:",
-    "Name of Decrypted Version Of File:",
-    "Select File To Be Decrypted",
-    "Select Name To Use For Decrypted File",
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Specify File Names (Decrypting)"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "File To Be Decrypted:"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Name of Decrypted Version Of File:"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Select File To Be Decrypted"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Select Name To Use For Decrypted File"),
     "edit1013",
     "edit1014",
     "decrypt-names",

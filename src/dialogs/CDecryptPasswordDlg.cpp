@@ -14,13 +14,13 @@ namespace quorvane {
 
 CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());
-  SetUpDialog(this, units, 215, 43, QStringLiteral("Enter Decryption Password"));
+  SetUpDialog(this, units, 215, 43, tr("Enter Decryption Password"));
 
-  auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 180, 5, 31, 14);
-  auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 180, 20, 31, 14);
+  auto* ok = AddButton(this, units, "IDOK", tr("OK"), 180, 5, 31, 14);
+  auto* cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 180, 20, 31, 14);
   QLabel* passwordLabel =
-      AddLabel(this, units, "passwordLabel",
-               QStringLiteral("Enter the password required to decrypt the file:"), 5, 5, 151, 8);
+      AddLabel(this, units, "passwordLabel", tr("Enter the password required to decrypt the file:"),
+               5, 5, 151, 8);
   m_passwordEdit = AddEdit(this, units, "edit1022", 5, 15, 140, 14);
   SetTabOrder({ok, cancel, m_passwordEdit});
   LabelField(passwordLabel, m_passwordEdit);

@@ -6,11 +6,11 @@ namespace quorvane {
 namespace {
 
 const NamesTemplate kEncryptNames = {
-    "Specify File Names (Encrypting)",
-    "File To Be Encrypted:",
-    "Name of Encrypted Version Of File:",
-    "Select File To Be Encrypted",
-    "Select Name To Use For Encrypted File",
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Specify File Names (Encrypting)"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "File To Be Encrypted:"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Name of Encrypted Version Of File:"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Select File To Be Encrypted"),
+    QT_TRANSLATE_NOOP("quorvane::CNamesDlg", "Select Name To Use For Encrypted File"),
     "edit1009",
     "edit1010",
     "encrypt-names",

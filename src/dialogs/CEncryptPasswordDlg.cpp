@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "dialogs/CoreText.h"
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MessageBoxes.h"
@@ -16,19 +17,18 @@ namespace quorvane {
 
 CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());
-  SetUpDialog(this, units, 215, 78, QStringLiteral("Enter Encryption Password"));
+  SetUpDialog(this, units, 215, 78, tr("Enter Encryption Password"));
 
-  auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 180, 5, 31, 14);
-  auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 180, 25, 31, 14);
+  auto* ok = AddButton(this, units, "IDOK", tr("OK"), 180, 5, 31, 14);
+  auto* cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 180, 25, 31, 14);
   QLabel* passwordLabel =
-      AddLabel(this, units, "passwordLabel",
-               QStringLiteral("Enter the password to use to encrypt the file:"), 5, 5, 141, 8);
+      AddLabel(this, units, "passwordLabel", tr("Enter the password to use to encrypt the file:"),
+               5, 5, 141, 8);
   m_passwordEdit = AddEdit(this, units, "edit1015", 5, 25, 140, 14);
   QLabel* limitLabel =
-      AddLabel(this, units, "limitLabel", QStringLiteral("(32 Characters Maximum)"), 5, 15, 80, 8);
-  QLabel* confirmLabel =
-      AddLabel(this, units, "confirmLabel", QStringLiteral("Type the password again to confirm:"),
-               5, 45, 115, 8);
+      AddLabel(this, units, "limitLabel", tr("(32 Characters Maximum)"), 5, 15, 80, 8);
+  QLabel* confirmLabel = AddLabel(this, units, "confirmLabel",
+                                  tr("Type the password again to confirm:"), 5, 45, 115, 8);
   m_confirmEdit = AddEdit(this, units, "edit1016", 5, 55, 140, 14);
   SetTabOrder({ok, cancel, m_passwordEdit, m_confirmEdit});
   LabelField(passwordLabel, m_passwordEdit);
@@ -73,17 +73,17 @@ bool CEncryptPasswordDlg::TakeFieldsIn() {
 void CEncryptPasswordDlg::accept() {
   TakeFieldsIn();  // its outcome does not stop the checks below
   if (m_strConfirm.empty() || m_strPassword.empty()) {
-    ShowMessage(this, QStringLiteral("You Must Type A Password."), MessageIcon::Exclamation);
+    ShowMessage(this, tr("You Must Type A Password."), MessageIcon::Exclamation);
     return;
   }
   if (m_strConfirm != m_strPassword) {
-    ShowMessage(this, QStringLiteral("Passwords Do Not Match."), MessageIcon::Exclamation);
+    ShowMessage(this, tr("Passwords Do Not Match."), MessageIcon::Exclamation);
     return;
   }
   if (!TakeFieldsIn()) return;
   // A password the crypt's header cannot hold is refused here, where another can be typed.
   if (auto refusal = NewPasswordRefusal(m_strPassword.view())) {
-    ShowMessage(this, DisplayText(*refusal), MessageIcon::Exclamation);
+    ShowMessage(this, CoreText(*refusal), MessageIcon::Exclamation);
     m_passwordEdit->setFocus(Qt::OtherFocusReason);
     m_passwordEdit->selectAll();
     return;

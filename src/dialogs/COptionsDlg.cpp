@@ -21,8 +21,8 @@ namespace quorvane {
 namespace {
 
 QCheckBox* AddCheckBox(QWidget* dialog, const DialogUnits& units, const char* objectName,
-                       const char* text, int x, int y, int width, int height) {
-  auto* box = new QCheckBox(QString::fromLatin1(text), dialog);
+                       const QString& text, int x, int y, int width, int height) {
+  auto* box = new QCheckBox(text, dialog);
   Place(box, units, objectName, x, y, width, height);
   FitWidthToText(box, units);
   return box;
@@ -32,36 +32,35 @@ QCheckBox* AddCheckBox(QWidget* dialog, const DialogUnits& units, const char* ob
 
 COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());
-  SetUpDialog(this, units, 295, 143, QStringLiteral("Select Encryption and Decryption Options"));
+  SetUpDialog(this, units, 295, 143, tr("Select Encryption and Decryption Options"));
 
-  auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 250, 5, 36, 14);
-  auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 250, 20, 36, 14);
-  Place(new QGroupBox(QStringLiteral("Encryption Options"), this), units, "encryptionGroup", 10, 5,
-        230, 70);
-  Place(new QGroupBox(QStringLiteral("Decryption Options"), this), units, "decryptionGroup", 10, 85,
-        230, 35);
+  auto* ok = AddButton(this, units, "IDOK", tr("OK"), 250, 5, 36, 14);
+  auto* cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 250, 20, 36, 14);
+  Place(new QGroupBox(tr("Encryption Options"), this), units, "encryptionGroup", 10, 5, 230, 70);
+  Place(new QGroupBox(tr("Decryption Options"), this), units, "decryptionGroup", 10, 85, 230, 35);
   auto* ask = AddCheckBox(this, units, "check1000",
-                          "Bring up this dialog every time you Encrypt or Decrypt a file", 47, 125,
-                          200, 10);
+                          tr("Bring up this dialog every time you Encrypt or Decrypt a file"), 47,
+                          125, 200, 10);
   m_method = new SimpleComboBox(this);
   Place(m_method, units, "combo1002", 15, 30, 85, 40);
   m_method->Edit()->setObjectName(QStringLiteral("combo1002edit"));
   m_method->List()->setObjectName(QStringLiteral("combo1002list"));
   QLabel* methodLabel =
-      AddLabel(this, units, "methodLabel", QStringLiteral("Encryption Method:"), 15, 20, 62, 8);
+      AddLabel(this, units, "methodLabel", tr("Encryption Method:"), 15, 20, 62, 8);
   LabelField(methodLabel, m_method->Edit());
   m_method->List()->setAccessibleName(m_method->Edit()->accessibleName());
   auto* wipe =
-      AddCheckBox(this, units, "check1003", "Wipe and Delete Original File", 115, 20, 107, 10);
+      AddCheckBox(this, units, "check1003", tr("Wipe and Delete Original File"), 115, 20, 107, 10);
   auto* hidden =
-      AddCheckBox(this, units, "check1004", "Mark Encrypted File as Hidden", 115, 30, 113, 10);
-  auto* force = AddCheckBox(this, units, "check1005", "Force .CRP Extention", 115, 40, 84, 10);
+      AddCheckBox(this, units, "check1004", tr("Mark Encrypted File as Hidden"), 115, 30, 113, 10);
+  auto* force = AddCheckBox(this, units, "check1005", tr("Force .CRP Extention"), 115, 40, 84, 10);
   auto* remove =
-      AddCheckBox(this, units, "check1006", "Delete Encrypted File When Done", 20, 95, 124, 10);
-  auto* allowNew =
-      AddCheckBox(this, units, "check1007",
-                  "Allow Decryption To File With Different Name Than Original", 20, 105, 202, 10);
-  auto* stats = AddCheckBox(this, units, "check1008", "Show Stats When Complete", 115, 50, 105, 10);
+      AddCheckBox(this, units, "check1006", tr("Delete Encrypted File When Done"), 20, 95, 124, 10);
+  auto* allowNew = AddCheckBox(this, units, "check1007",
+                               tr("Allow Decryption To File With Different Name Than Original"), 20,
+                               105, 202, 10);
+  auto* stats =
+      AddCheckBox(this, units, "check1008", tr("Show Stats When Complete"), 115, 50, 105, 10);
   SetTabOrder({ok, cancel, ask, m_method->Edit(), wipe, hidden, force, remove, allowNew, stats});
 
   // The check box of each flag, by its profile key; the key table gives the fields and their order.
@@ -104,13 +103,14 @@ void COptionsDlg::showEvent(QShowEvent* event) {
 void COptionsDlg::OnInitDialog() {
   if (m_initialised) return;
   m_initialised = true;
+  // The method names are not translated: the chosen one is stored in the profile as it reads.
   m_method->AddItems({QStringLiteral("Quick"), QStringLiteral("Secure"), QStringLiteral("Maximum"),
                       QStringLiteral("Trashed (See Help)"), QStringLiteral("Strong")});
   // Strong is the one method that protects a file; the list says so where the choice is made.
   const int strongRow = m_method->List()->count() - 1;
-  m_method->List()->item(strongRow)->setToolTip(QStringLiteral(
-      "Recommended: the only method that protects the file (a key from the password, "
-      "authenticated encryption). The others are kept for crypts of the original program."));
+  m_method->List()->item(strongRow)->setToolTip(
+      tr("Recommended: the only method that protects the file (a key from the password, "
+         "authenticated encryption). The others are kept for crypts of the original program."));
   for (Flag& flag : m_flags) {
     int& value = this->*flag.field;
     flag.box->setChecked(value == 1 || value == 2);

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "dialogs/CoreText.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
@@ -18,20 +19,18 @@ CProgressDlg::CProgressDlg(QWidget* mainWindow)
       m_mainWindow(mainWindow) {
   setModal(false);
   const DialogUnits units(font());
-  SetUpDialog(this, units, 255, 88, QStringLiteral("Operation Progress Meter"));
+  SetUpDialog(this, units, 255, 88, tr("Operation Progress Meter"));
 
-  m_cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 210, 5, 36, 14);
-  m_caption = AddLabel(this, units, "static1017", QStringLiteral("Encrypting/Decrypting File:"), 10,
-                       5, 86, 8);
+  m_cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 210, 5, 36, 14);
+  m_caption = AddLabel(this, units, "static1017", tr("Encrypting/Decrypting File:"), 10, 5, 86, 8);
   m_source = AddLabel(this, units, "static1018", QStringLiteral("$$$INFILENAME"), 10, 15, 190, 8);
-  AddLabel(this, units, "toFileLabel", QStringLiteral("To File:"), 10, 30, 24, 8);
+  AddLabel(this, units, "toFileLabel", tr("To File:"), 10, 30, 24, 8);
   m_target = AddLabel(this, units, "static1021", QStringLiteral("$$$OUTFILENAME"), 10, 40, 190, 8);
   m_bar = new QProgressBar(this);
   Place(m_bar, units, "progress1019", 10, 70, 235, 10);
   m_bar->setTextVisible(false);
   m_bar->setAccessibleName(windowTitle());
-  m_method =
-      AddLabel(this, units, "static1020", QStringLiteral("Using *Crypt* Method"), 10, 55, 235, 8);
+  m_method = AddLabel(this, units, "static1020", tr("Using *Crypt* Method"), 10, 55, 235, 8);
   m_method->setAlignment(Qt::AlignCenter);
   m_method->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FitHeightToFont(m_method);
@@ -46,10 +45,10 @@ CProgressDlg::CProgressDlg(QWidget* mainWindow)
 
 void CProgressDlg::Begin(const std::string& caption, const std::string& sourcePath,
                          const std::string& targetPath, const std::string& methodLine) {
-  m_caption->setText(DisplayText(caption));
+  m_caption->setText(CoreText(caption));
   m_source->setText(NameText(sourcePath));
   m_target->setText(NameText(targetPath));
-  m_method->setText(DisplayText(methodLine));
+  m_method->setText(CoreText(methodLine));
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
   ShowMeter(this, m_mainWindow);

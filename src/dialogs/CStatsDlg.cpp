@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/CoreText.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
@@ -20,32 +21,38 @@ struct ValueRow {
 };
 
 const ValueRow kRows[7] = {
-    {"labelFor1025", "Crypt Name:", 40, "static1025", "$cryptname$"},
-    {"labelFor1026", "Crypt Size (bytes):", 57, "static1026", "$cryptsize$"},
-    {"labelFor1027", "Original Name:", 47, "static1027", "$orgname$"},
-    {"labelFor1028", "Original Size (bytes):", 64, "static1028", "$orgsize$"},
-    {"labelFor1029", "Encryption Method:", 62, "static1029", "$method$"},
-    {"labelFor1030", "Header Size:", 42, "static1030", "$hdrsize$"},
-    {"labelFor1031", "Quorvane Version:", 57, "static1031", "$version$"},
+    {"labelFor1025", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Crypt Name:"), 40, "static1025",
+     "$cryptname$"},
+    {"labelFor1026", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Crypt Size (bytes):"), 57,
+     "static1026", "$cryptsize$"},
+    {"labelFor1027", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Original Name:"), 47, "static1027",
+     "$orgname$"},
+    {"labelFor1028", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Original Size (bytes):"), 64,
+     "static1028", "$orgsize$"},
+    {"labelFor1029", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Encryption Method:"), 62,
+     "static1029", "$method$"},
+    {"labelFor1030", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Header Size:"), 42, "static1030",
+     "$hdrsize$"},
+    {"labelFor1031", QT_TRANSLATE_NOOP("quorvane::CStatsDlg", "Quorvane Version:"), 57,
+     "static1031", "$version$"},
 };
 
 }  // namespace
 
 CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());
-  SetUpDialog(this, units, 185, 138, QStringLiteral("Encrypted File Information"));
+  SetUpDialog(this, units, 185, 138, tr("Encrypted File Information"));
 
-  auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 145, 7, 31, 14);
+  auto* ok = AddButton(this, units, "IDOK", tr("OK"), 145, 7, 31, 14);
   QLabel* intro = AddLabel(
       this, units, "introLabel",
-      QStringLiteral("The following information applies for the encrypted file generated:"), 7, 7,
-      118, 18);
+      tr("The following information applies for the encrypted file generated:"), 7, 7, 118, 18);
   intro->setWordWrap(true);
   QLabel* labels[7];
   for (int row = 0; row < 7; ++row) {
     const int y = 30 + 15 * row;
-    labels[row] = AddLabel(this, units, kRows[row].labelName, QString::fromLatin1(kRows[row].label),
-                           5, y, kRows[row].labelWidth, 8);
+    labels[row] = AddLabel(this, units, kRows[row].labelName, tr(kRows[row].label), 5, y,
+                           kRows[row].labelWidth, 8);
   }
   for (int row = 0; row < 7; ++row) {
     const int y = 30 + 15 * row;
@@ -84,7 +91,7 @@ void CStatsDlg::OnInitDialog() {
                                  &m_strOriginalSize, &m_strMethod,    &m_strHeaderSize,
                                  &m_strVersion};
   m_values[0]->setText(NameText(m_strCryptName));
-  for (int row = 1; row < 7; ++row) m_values[row]->setText(DisplayText(*texts[row]));
+  for (int row = 1; row < 7; ++row) m_values[row]->setText(CoreText(*texts[row]));
   // A value clipped by its field is read whole in its tooltip.
   for (QLabel* value : m_values) value->setToolTip(value->text());
 }

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "dialogs/CoreText.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
@@ -32,18 +33,18 @@ CWipeDlg::CWipeDlg(QWidget* mainWindow)
       m_mainWindow(mainWindow) {
   setModal(false);
   const DialogUnits units(font());
-  SetUpDialog(this, units, 189, 38, QStringLiteral("Wiping Original File"));
+  SetUpDialog(this, units, 189, 38, tr("Wiping Original File"));
   m_bar = new QProgressBar(this);
   Place(m_bar, units, "progress1023", 10, 17, 170, 14);
   m_bar->setTextVisible(false);
   m_bar->setAccessibleName(windowTitle());
-  m_pass = AddLabel(this, units, "static1024", QStringLiteral("Pass X"), 83, 7, 23, 8);
+  m_pass = AddLabel(this, units, "static1024", tr("Pass X"), 83, 7, 23, 8);
 }
 
 void CWipeDlg::Begin() {
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
-  m_pass->setText(QStringLiteral("Pass 1"));
+  m_pass->setText(CoreText("Pass 1"));
   // The events the meter lets run must not start another command over the file being wiped.
   if (m_mainWindow) {
     m_mainAcceptedDrops = m_mainWindow->acceptDrops();
@@ -68,7 +69,7 @@ void CWipeDlg::SetBar(int position) {
 }
 
 void CWipeDlg::SetPassLabel(const std::string& text) {
-  m_pass->setText(DisplayText(text));
+  m_pass->setText(CoreText(text));
   LetTheWindowSystemPaint();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -75,11 +76,12 @@ FileDialogs& PlatformFileDialogs() {
 }
 
 QStringList AllFilesFilters() {
-  return {QStringLiteral("All Files (*)")};
+  return {QCoreApplication::translate("quorvane::FileDialogs", "All Files (*)")};
 }
 
 QStringList CryptFilesFilters() {
-  return {QStringLiteral("Crypt Files (*.crp)"), QStringLiteral("All Files (*)")};
+  return {QCoreApplication::translate("quorvane::FileDialogs", "Crypt Files (*.crp)"),
+          QCoreApplication::translate("quorvane::FileDialogs", "All Files (*)")};
 }
 
 std::string InitialCryptName(const std::string& source) {

@@ -53,7 +53,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QTextBrowser(parent) {
   setObjectName(kHelpWindowName);
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Quorvane Help"));
+  setWindowTitle(tr("Quorvane Help"));
   setOpenExternalLinks(true);
   resize(640, 560);
   setSource(QUrl(HelpFileUrl()));

@@ -1,5 +1,6 @@
 #include "dialogs/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace quorvane {
@@ -67,7 +68,9 @@ QMessageBox::StandardButton AskYesNoCancel(QWidget* owner, const QString& text) 
 }
 
 void RefuseTooLong(QWidget* owner, int maxCharacters) {
-  ShowMessage(owner, QStringLiteral("Please enter no more than %1 characters.").arg(maxCharacters),
+  ShowMessage(owner,
+              QCoreApplication::translate("Core", "Please enter no more than %1 characters.")
+                  .arg(maxCharacters),
               MessageIcon::Exclamation);
 }
 

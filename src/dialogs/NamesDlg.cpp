@@ -15,26 +15,22 @@ namespace quorvane {
 CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& fileDialogs)
     : QDialog(parent), m_names(names), m_fileDialogs(fileDialogs) {
   const DialogUnits units(font());
-  SetUpDialog(this, units, 285, 98, QString::fromLatin1(names.title));
+  SetUpDialog(this, units, 285, 98, tr(names.title));
 
-  auto* ok = AddButton(this, units, "IDOK", QStringLiteral("OK"), 200, 80, 35, 14);
-  auto* cancel = AddButton(this, units, "IDCANCEL", QStringLiteral("Cancel"), 245, 80, 35, 14);
-  QLabel* sourceLabel =
-      AddLabel(this, units, "sourceLabel", QString::fromLatin1(names.sourceLabel), 5, 10, 69, 8);
+  auto* ok = AddButton(this, units, "IDOK", tr("OK"), 200, 80, 35, 14);
+  auto* cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 245, 80, 35, 14);
+  QLabel* sourceLabel = AddLabel(this, units, "sourceLabel", tr(names.sourceLabel), 5, 10, 69, 8);
   m_sourceEdit = AddEdit(this, units, names.sourceEdit, 5, 20, 185, 14);
-  QLabel* targetLabel =
-      AddLabel(this, units, "targetLabel", QString::fromLatin1(names.targetLabel), 5, 45, 111, 8);
+  QLabel* targetLabel = AddLabel(this, units, "targetLabel", tr(names.targetLabel), 5, 45, 111, 8);
   m_targetEdit = AddEdit(this, units, names.targetEdit, 5, 55, 185, 14);
-  m_sourceBrowse =
-      AddButton(this, units, "button1011", QStringLiteral("Browse..."), 195, 20, 50, 14);
-  m_targetBrowse =
-      AddButton(this, units, "button1012", QStringLiteral("Browse..."), 195, 55, 50, 14);
+  m_sourceBrowse = AddButton(this, units, "button1011", tr("Browse..."), 195, 20, 50, 14);
+  m_targetBrowse = AddButton(this, units, "button1012", tr("Browse..."), 195, 55, 50, 14);
   SetTabOrder({ok, cancel, m_sourceEdit, m_targetEdit, m_sourceBrowse, m_targetBrowse});
   LabelField(sourceLabel, m_sourceEdit);
   LabelField(targetLabel, m_targetEdit);
   // Both buttons read "Browse..."; what each one chooses tells them apart.
-  m_sourceBrowse->setAccessibleDescription(QString::fromLatin1(names.sourceBrowseTitle));
-  m_targetBrowse->setAccessibleDescription(QString::fromLatin1(names.targetBrowseTitle));
+  m_sourceBrowse->setAccessibleDescription(tr(names.sourceBrowseTitle));
+  m_targetBrowse->setAccessibleDescription(tr(names.targetBrowseTitle));
   AddHelpKey(this, QString::fromLatin1(names.helpSection));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
@@ -87,7 +83,7 @@ void CNamesDlg::accept() {
 void CNamesDlg::OnBrowseSource() {
   FileRequest request;
   request.kind = FileRequest::Kind::Open;
-  request.title = QString::fromLatin1(m_names.sourceBrowseTitle);
+  request.title = tr(m_names.sourceBrowseTitle);
   request.filters = AllFilesFilters();
   if (const auto chosen = m_fileDialogs.Choose(this, request)) {
     PutText(m_sourceEdit, *chosen, kNameLimit);
@@ -98,7 +94,7 @@ void CNamesDlg::OnBrowseSource() {
 void CNamesDlg::OnBrowseTarget() {
   FileRequest request;
   request.kind = FileRequest::Kind::Save;
-  request.title = QString::fromLatin1(m_names.targetBrowseTitle);
+  request.title = tr(m_names.targetBrowseTitle);
   request.filters = CryptFilesFilters();
   request.initialName = TargetInitialName();
   if (const auto chosen = m_fileDialogs.Choose(this, request)) {
