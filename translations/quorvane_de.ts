@@ -363,11 +363,11 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbrechen</translation>
+      <translation>Abbruch</translation>
     </message>
     <message>
       <source>Enter the password required to decrypt the file:</source>
-      <translation>Geben Sie das Passwort zum Entschlüsseln der Datei ein:</translation>
+      <translation>Passwort zum Entschlüsseln der Datei:</translation>
     </message>
   </context>
   <context>
@@ -382,11 +382,11 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbrechen</translation>
+      <translation>Abbruch</translation>
     </message>
     <message>
       <source>Enter the password to use to encrypt the file:</source>
-      <translation>Geben Sie das Passwort zum Verschlüsseln der Datei ein:</translation>
+      <translation>Passwort zum Verschlüsseln der Datei:</translation>
     </message>
     <message>
       <source>(32 Characters Maximum)</source>
@@ -580,7 +580,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbrechen</translation>
+      <translation>Abbruch</translation>
     </message>
     <message>
       <source>Browse...</source>
@@ -599,7 +599,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbrechen</translation>
+      <translation>Abbruch</translation>
     </message>
     <message>
       <source>Encryption Options</source>
@@ -615,11 +615,11 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Encryption Method:</source>
-      <translation>Verschlüsselungsmethode:</translation>
+      <translation>Methode:</translation>
     </message>
     <message>
       <source>Wipe and Delete Original File</source>
-      <translation>Originaldatei überschreiben und löschen</translation>
+      <translation>Original sicher löschen</translation>
     </message>
     <message>
       <source>Mark Encrypted File as Hidden</source>
@@ -654,7 +654,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbrechen</translation>
+      <translation>Abbruch</translation>
     </message>
     <message>
       <source>Encrypting/Decrypting File:</source>
@@ -696,7 +696,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Encryption Method:</source>
-      <translation>Verschlüsselungsmethode:</translation>
+      <translation>Methode:</translation>
     </message>
     <message>
       <source>Header Size:</source>
@@ -708,7 +708,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Encrypted File Information</source>
-      <translation>Angaben zur verschlüsselten Datei</translation>
+      <translation>Verschlüsselte Datei</translation>
     </message>
     <message>
       <source>OK</source>

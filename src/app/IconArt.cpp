@@ -1,8 +1,10 @@
 #include "app/IconArt.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <functional>
 
@@ -61,8 +63,22 @@ QIcon MakeIcon(Art art, qreal width, qreal height) {
 
 const QColor kInk(0x30, 0x30, 0x38);
 const QColor kBrass(0xe0, 0xa8, 0x20);
-const QColor kSteel(0x80, 0x88, 0x94);
 const QColor kPaper(0xfb, 0xfb, 0xf6);
+
+// The window behind the icons is dark (a dark theme's palette).
+bool OnDarkWindow() {
+  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+// The strokes that stand against the window: dark ink and steel on a light window, light
+// ones on a dark window, so the outlines and the lines stay legible in either theme. Strokes
+// inside a filled shape (the keyhole on the brass) keep kInk.
+QColor Outline() {
+  return OnDarkWindow() ? QColor(0xe4, 0xe4, 0xea) : kInk;
+}
+QColor Steel() {
+  return OnDarkWindow() ? QColor(0xb8, 0xc0, 0xcc) : QColor(0x80, 0x88, 0x94);
+}
 
 QPen Pen(const QColor& color, qreal width) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -76,25 +92,27 @@ void Padlock(QPainter& p, bool open) {
   shackle.lineTo(4.5, top + 3.5);
   shackle.arcTo(QRectF(4.5, top, 7.0, 7.0), 180, -180);
   shackle.lineTo(11.5, open ? 4.5 : 7.0);
-  p.setPen(Pen(kSteel, 1.6));
+  p.setPen(Pen(Steel(), 1.6));
   p.setBrush(Qt::NoBrush);
   p.drawPath(shackle);
-  p.setPen(Pen(kInk, 0.8));
+  p.setPen(Pen(Outline(), 0.8));
   p.setBrush(kBrass);
   p.drawRoundedRect(QRectF(2.5, 7.0, 11.0, 7.5), 1.2, 1.2);
+  p.setPen(Pen(kInk, 0.8));
   p.setBrush(kInk);
   p.drawEllipse(QPointF(8.0, 10.2), 1.1, 1.1);
   p.drawRect(QRectF(7.6, 10.5, 0.8, 2.2));
 }
 
 void StatisticsArt(QPainter& p) {
-  p.setPen(Pen(kInk, 0.8));
+  p.setPen(Pen(Outline(), 0.8));
   p.setBrush(kPaper);
   p.drawRect(QRectF(1.5, 1.5, 13.0, 12.0));
   const QColor bars[] = {QColor(0x3a, 0x7b, 0xd5), QColor(0x4c, 0xa8, 0x5a),
                          QColor(0xd5, 0x5a, 0x3a)};
   const qreal tops[] = {8.0, 4.0, 6.0};
   for (int i = 0; i < 3; ++i) {
+    p.setPen(Pen(kInk, 0.8));
     p.setBrush(bars[i]);
     p.drawRect(QRectF(3.5 + i * 3.5, tops[i], 2.5, 11.5 - tops[i]));
   }
@@ -103,10 +121,10 @@ void StatisticsArt(QPainter& p) {
 void OptionsArt(QPainter& p) {
   for (int row = 0; row < 3; ++row) {
     const qreal y = 1.5 + row * 4.5;
-    p.setPen(Pen(kInk, 0.8));
+    p.setPen(Pen(Outline(), 0.8));
     p.setBrush(kPaper);
     p.drawRect(QRectF(1.5, y, 3.5, 3.5));
-    p.setPen(Pen(kSteel, 1.2));
+    p.setPen(Pen(Steel(), 1.2));
     p.drawLine(QPointF(7.0, y + 1.75), QPointF(14.5, y + 1.75));
     if (row != 1) {
       p.setPen(Pen(QColor(0x2e, 0x8b, 0x3e), 1.2));
@@ -116,12 +134,13 @@ void OptionsArt(QPainter& p) {
 }
 
 void ExitArt(QPainter& p) {
-  p.setPen(Pen(kInk, 0.8));
+  p.setPen(Pen(Outline(), 0.8));
   p.setBrush(QColor(0x9a, 0x6a, 0x3c));
   p.drawRect(QRectF(2.5, 1.0, 7.0, 13.0));
   p.setBrush(kBrass);
   p.drawEllipse(QPointF(8.0, 7.5), 0.8, 0.8);
-  p.setPen(Pen(QColor(0xc0, 0x28, 0x28), 1.6));
+  // The arrow stands against the window: a lighter red on a dark one.
+  p.setPen(Pen(OnDarkWindow() ? QColor(0xff, 0x70, 0x70) : QColor(0xc0, 0x28, 0x28), 1.6));
   p.drawLine(QPointF(10.0, 7.5), QPointF(15.0, 7.5));
   p.drawPolyline(QPolygonF({{13.0, 5.3}, {15.2, 7.5}, {13.0, 9.7}}));
 }
@@ -135,7 +154,7 @@ void Page(QPainter& p) {
   page.lineTo(26, 30);
   page.lineTo(6, 30);
   page.closeSubpath();
-  p.setPen(Pen(kInk, 1.0));
+  p.setPen(Pen(Outline(), 1.0));
   p.setBrush(kPaper);
   p.drawPath(page);
   p.setBrush(QColor(0xdd, 0xdd, 0xd4));
@@ -144,7 +163,7 @@ void Page(QPainter& p) {
 
 void DocumentArt(QPainter& p) {
   Page(p);
-  p.setPen(Pen(kSteel, 1.4));
+  p.setPen(Pen(QColor(0x80, 0x88, 0x94), 1.4));  // on the page, not on the window
   for (int y = 11; y <= 17; y += 3) p.drawLine(QPointF(9, y), QPointF(23, y));
   p.save();
   p.translate(10.0, 17.0);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 
 #include "AppTest.h"
 #include "app/CMainFrame.h"
@@ -95,6 +97,73 @@ TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirTooltipsAndCrispIcons) {
   EXPECT_THAT(tips, ElementsAre("Encrypt", "Decrypt", "Stats", "Options", "Exit"));
   EXPECT_EQ(toolbar->iconSize(), QSize(16, 15));
   EXPECT_EQ(toolbar->allowedAreas(), Qt::AllToolBarAreas);
+}
+
+// The share of an icon's outline pixels (drawn pixels beside an undrawn one) that stand out
+// from the window behind them: their luma, blended over the window's colour, differs from the
+// window's by at least a fifth of the range. Where it is high, the shapes read against the
+// window; inside them a light fill may match a light window.
+double ContrastingShare(const QIcon& icon, const QColor& window) {
+  const QImage image =
+      icon.pixmap(QSize(16, 15), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+  const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+  const double behind = luma(window.red(), window.green(), window.blue());
+  int drawn = 0;
+  int contrasting = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      const double alpha = qAlpha(pixel) / 255.0;
+      const auto undrawn = [&](int u, int v) {
+        return u < 0 || v < 0 || u >= image.width() || v >= image.height() ||
+               qAlpha(image.pixel(u, v)) < 102;
+      };
+      if (alpha < 0.4 ||
+          !(undrawn(x - 1, y) || undrawn(x + 1, y) || undrawn(x, y - 1) || undrawn(x, y + 1)))
+        continue;
+      ++drawn;
+      const double shown = luma(qRed(pixel) * alpha + window.red() * (1 - alpha),
+                                qGreen(pixel) * alpha + window.green() * (1 - alpha),
+                                qBlue(pixel) * alpha + window.blue() * (1 - alpha));
+      contrasting += std::abs(shown - behind) >= 51;
+    }
+  }
+  return drawn ? double(contrasting) / drawn : 0.0;
+}
+
+// A dark theme's palette, as a desktop in dark mode hands it to Qt.
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x39));
+  dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+  return dark;
+}
+
+TEST_F(MainFrameTest, ToolbarIconsStayLegibleOnALightAndADarkPalette) {
+  const QPalette original = QApplication::palette();
+  QToolBar* toolbar = Frame().ToolBar();
+  for (const QPalette& palette : {original, DarkPalette()}) {
+    QApplication::setPalette(palette);
+    const QColor window = palette.color(QPalette::Window);
+    for (QAction* action : toolbar->actions()) {
+      if (action->isSeparator()) continue;
+      EXPECT_GE(ContrastingShare(action->icon(), window), 0.85)
+          << action->toolTip().toStdString() << " on " << window.name().toStdString();
+    }
+  }
+  // The window in the dark palette, to look at.
+  QApplication::setPalette(DarkPalette());
+  QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
+  Frame().show();
+  ProcessEvents();
+  EXPECT_TRUE(Frame().grab().save(QUORVANE_BINARY_DIR "/screenshots/dark-palette-main-window.png"));
+  Frame().hide();
+  QApplication::setPalette(original);
 }
 
 TEST_F(MainFrameTest, PromptsComeFromTheStringTable) {

@@ -129,15 +129,14 @@ TEST_F(Translations, UnderLangCEveryTextIsTheEnglishOne) {
 TEST_F(Translations, UnderLangDeTheGermanFileIsUsed) {
   if (!LanguageIs("de")) GTEST_SKIP() << "runs as app_texts_lang_de";
   CEncryptPasswordDlg encryptPassword;
-  EXPECT_EQ(
-      Texts(&encryptPassword),
-      Sorted("Passwort zum Verschlüsseln eingeben",
-             {"Geben Sie das Passwort zum Verschlüsseln der Datei ein:", "(höchstens 32 Zeichen)",
-              "Passwort zur Bestätigung erneut eingeben:", "OK", "Abbrechen"}));
+  EXPECT_EQ(Texts(&encryptPassword),
+            Sorted("Passwort zum Verschlüsseln eingeben",
+                   {"Passwort zum Verschlüsseln der Datei:", "(höchstens 32 Zeichen)",
+                    "Passwort zur Bestätigung erneut eingeben:", "OK", "Abbruch"}));
   CEncryptNamesDlg encryptNames;
   EXPECT_EQ(encryptNames.windowTitle().toStdString(), "Dateinamen angeben (Verschlüsseln)");
   CStatsDlg stats;
-  EXPECT_EQ(stats.windowTitle().toStdString(), "Angaben zur verschlüsselten Datei");
+  EXPECT_EQ(stats.windowTitle().toStdString(), "Verschlüsselte Datei");
   Start({});
   EXPECT_EQ(m_app->MainFrame()->menuBar()->actions().front()->text().toStdString(), "&Datei");
 

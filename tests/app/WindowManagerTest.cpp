@@ -4,14 +4,27 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 
 #include "AppTest.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
+#include "app/QtDesktop.h"
+#include "dialogs/CDecryptNamesDlg.h"
+#include "dialogs/CDecryptPasswordDlg.h"
+#include "dialogs/CEncryptNamesDlg.h"
+#include "dialogs/CEncryptPasswordDlg.h"
+#include "dialogs/COptionsDlg.h"
 #include "dialogs/CProgressDlg.h"
+#include "dialogs/CStatsDlg.h"
+#include "dialogs/CWipeDlg.h"
+#include "dialogs/HelpWindow.h"
+#include "ops/Commands.h"
 
 #ifdef QUORVANE_HAVE_X11
 #include <X11/Xatom.h>
@@ -63,6 +76,16 @@ void SaveScreen(const char* name) {
   QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
   QGuiApplication::primaryScreen()->grabWindow(0).save(
       QStringLiteral(QUORVANE_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+}
+
+// The part of the screen around the given frame, a little wider.
+void SaveScreenAround(const QRect& frame, const std::string& name) {
+  QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
+  const QRect area = frame.adjusted(-12, -12, 12, 12);
+  QGuiApplication::primaryScreen()
+      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+      .save(QStringLiteral(QUORVANE_BINARY_DIR "/screenshots/%1.png")
+                .arg(QString::fromStdString(name)));
 }
 
 class UnderWindowManager : public AppTest {
@@ -128,6 +151,85 @@ TEST_F(UnderWindowManager, TheMeterStandsOverTheMainWindow) {
   EXPECT_GT(main->frameGeometry().left(), 100) << "the window manager ignored the move";
   EXPECT_TRUE(main->frameGeometry().contains(meter.frameGeometry().center()));
   meter.DestroyWindow();
+}
+
+// Every dialog, message box, meter, the chooser and the guide, framed by the window manager over
+// the main window, with the window manager's title the dialog's own; a picture of each goes to
+// the screenshots folder ("wm-de-..." when the locale is German) to be looked at.
+TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
+  CQuorvaneApp& app = StartWithDialogs({});
+  CMainFrame* main = app.MainFrame();
+  WaitUntilShown(main);
+  const std::string prefix = QLocale().language() == QLocale::German ? "wm-de-" : "wm-";
+  std::string name;
+  std::vector<std::string> shot;
+  const auto look = [&](QWidget* window, bool over = true) {
+    SCOPED_TRACE(name);
+    WaitUntilShown(window);
+    EXPECT_EQ(TextProperty(window->winId(), "_NET_WM_NAME"), window->windowTitle().toStdString());
+    EXPECT_EQ(main->frameGeometry().contains(window->frameGeometry().center()), over)
+        << (over ? "not over the main window" : "over the main window");
+    SaveScreenAround(main->frameGeometry().united(window->frameGeometry()), prefix + name);
+    shot.push_back(name);
+  };
+  ModalWatcher watcher([&](QWidget* modal) {
+    look(modal);
+    ModalWatcher::Close(modal);
+  });
+  // Runs one modal window to its end under the watcher.
+  const auto modal = [&](const char* what, const std::function<void()>& run) {
+    name = what;
+    run();
+  };
+
+  QtDesktop desktop(main);
+  modal("encrypt-names", [&] { CEncryptNamesDlg(main).exec(); });
+  modal("decrypt-names", [&] { CDecryptNamesDlg(true, main).exec(); });
+  modal("encrypt-password", [&] { CEncryptPasswordDlg(main).exec(); });
+  modal("decrypt-password", [&] { CDecryptPasswordDlg(main).exec(); });
+  modal("upgrade-password", [&] { desktop.AskUpgradePassword(kNewPasswordReasonText); });
+  modal("options", [&] {
+    COptionsDlg options(main);
+    options.EncryptionMethod = "Strong";
+    options.AlwaysShowStats = 1;
+    options.exec();
+  });
+  modal("statistics", [&] {
+    CStatsDlg stats(main);
+    stats.SetStatistics(
+        {"/home/ada/letters/report-2026.crp", 1048671, "report-2026.odt", 1048576, 2, 95, 1});
+    stats.exec();
+  });
+  modal("about", [&] { CAboutDlg(main).exec(); });
+  modal("message",
+        [&] { desktop.Message("Encryption Process Completed.", MessageIcon::Information); });
+  modal("replace-question", [&] { desktop.ConfirmReplace("/home/ada/report.crp"); });
+  modal("recorded-place-question", [&] { desktop.AskRecordedPlace("/srv/share/report.odt"); });
+  modal("trashed-warning", [&] {
+    desktop.ConfirmTrashed(
+        "WARNING: A file encrypted using the TRASHED method can NEVER BE DECRYPTED. Are you SURE?");
+  });
+  modal("file-chooser", [&] { desktop.AskStatisticsFile(); });
+
+  name = "wipe-meter";
+  CWipeDlg wipe(main);
+  wipe.Begin();
+  wipe.SetPassLabel("Pass 2");
+  wipe.SetBar(40);
+  look(&wipe);
+  wipe.Close();
+
+  name = "help";
+  QWidget* help = ShowHelp(main, QString());
+  ASSERT_NE(help, nullptr);
+  look(help, false);  // the guide opens beside the window
+  help->close();
+
+  EXPECT_EQ(shot, std::vector<std::string>({"encrypt-names", "decrypt-names", "encrypt-password",
+                                            "decrypt-password", "upgrade-password", "options",
+                                            "statistics", "about", "message", "replace-question",
+                                            "recorded-place-question", "trashed-warning",
+                                            "file-chooser", "wipe-meter", "help"}));
 }
 #endif
 
