@@ -335,20 +335,28 @@ Belassen:%1</translation>
       <source>This crypt is damaged or has been altered, so it cannot be decrypted. The output stops where the damage was found: what was written before it is authentic but incomplete. The crypt is kept.</source>
       <translation>Diese verschlüsselte Datei ist beschädigt oder wurde verändert und kann daher nicht entschlüsselt werden. Die Ausgabe endet an der beschädigten Stelle: Was davor geschrieben wurde, ist echt, aber unvollständig. Die verschlüsselte Datei bleibt erhalten.</translation>
     </message>
+    <message>
+      <source>You Must Type A Password.</source>
+      <translation>Sie müssen ein Passwort eingeben.</translation>
+    </message>
+    <message>
+      <source>Passwords Do Not Match.</source>
+      <translation>Die Passwörter stimmen nicht überein.</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
     <message>
-      <source>About Quorvane 1.0</source>
-      <translation>Über Quorvane 1.0</translation>
+      <source>About %1</source>
+      <translation>Über %1</translation>
     </message>
     <message>
       <source>OK</source>
       <translation>OK</translation>
     </message>
     <message>
-      <source>Quorvane Version 1.0 %1 bit for Linux</source>
-      <translation>Quorvane Version 1.0, %1 Bit, für Linux</translation>
+      <source>Quorvane Version %1 %2 bit for Linux</source>
+      <translation>Quorvane Version %1, %2 Bit, für Linux</translation>
     </message>
   </context>
   <context>
@@ -395,14 +403,6 @@ Belassen:%1</translation>
     <message>
       <source>Type the password again to confirm:</source>
       <translation>Passwort zur Bestätigung erneut eingeben:</translation>
-    </message>
-    <message>
-      <source>You Must Type A Password.</source>
-      <translation>Sie müssen ein Passwort eingeben.</translation>
-    </message>
-    <message>
-      <source>Passwords Do Not Match.</source>
-      <translation>Die Passwörter stimmen nicht überein.</translation>
     </message>
   </context>
   <context>

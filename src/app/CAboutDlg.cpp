@@ -6,13 +6,14 @@
 #include "app/IconArt.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/Widgets.h"
+#include "platform/QuorvaneVersion.h"
 
 namespace quorvane {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("CAboutDlg");
   const DialogUnits units(font());
-  SetUpDialog(this, units, 275, 53, tr("About Quorvane 1.0"));
+  SetUpDialog(this, units, 275, 53, tr("About %1").arg(QString::fromLatin1(kNameAndVersion)));
 
   auto* icon = new QLabel(this);
   Place(icon, units, "icon129", 11, 17, 20, 20);
@@ -30,7 +31,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QString CAboutDlg::VersionLine() {
-  return tr("Quorvane Version 1.0 %1 bit for Linux").arg(sizeof(void*) * 8);
+  return tr("Quorvane Version %1 %2 bit for Linux")
+      .arg(QString::fromLatin1(kShortVersion))
+      .arg(sizeof(void*) * 8);
 }
 
 }  // namespace quorvane

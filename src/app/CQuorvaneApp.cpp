@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/QtDesktop.h"
 #include "app/Translations.h"
+#include "platform/QuorvaneVersion.h"
 
 namespace quorvane {
 namespace {
@@ -43,7 +44,7 @@ constexpr int kShownWaitMilliseconds = 3000;
 
 void SetUpApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
-  QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kShortVersion));
   // No display name: Qt would add it to every window title, after the program's own captions.
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
   InstallTranslations(QLocale());
@@ -70,7 +71,7 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
   m_state.profile = &m_profile;
   m_state.m_strPendingFile.clear();
 
-  const CommandLineInfo commandLine = ParseCommandLine(parameters);
+  const CommandLineInfo commandLine = ParseStartupCommandLine(parameters);
   const bool unregister = commandLine.command == CommandLineInfo::ShellCommand::AppUnregister &&
                           commandLine.fileName.empty();
 
@@ -150,9 +151,9 @@ void CQuorvaneApp::Unregister() {
       ok = m_setup.updateDesktopDatabases(result.changedFolders, true) && ok;
     }
   }
-  if (!RemoveProfile(m_profile.path())) {
+  if (!RemoveProfile(m_profile.Path())) {
     ok = false;
-    kept.push_back(m_profile.path());
+    kept.push_back(m_profile.Path());
   }
   m_exitStatus = ok ? 0 : 1;
   std::string text = ok ? kUnregisterDone : kUnregisterFailed;

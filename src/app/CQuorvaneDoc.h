@@ -4,24 +4,9 @@
 
 namespace quorvane {
 
-// The document template's string: window title, document name, new-file name, filter name,
-// filter extension, file-type id, file-type name, and two sub-strings no platform uses.
-inline constexpr char kDocTemplateString[] =
-    "Quorvane\n\nCrypt\nEncrypted Files (*.crp)\n.CRP\nQuorvane.Document\nCrypt Document\nZOZO\n"
-    "ZOZO Files";
-
-enum class DocString {
-  WindowTitle,
-  DocName,
-  FileNewName,
-  FilterName,
-  FilterExt,
-  RegFileTypeId,
-  RegFileTypeName
-};
-
-// One sub-string of the template's string; empty when absent.
-std::string GetDocString(DocString index);
+// The window title of the document template: the part of the main window's caption after the
+// document's title.
+inline constexpr char kDocWindowTitle[] = "Quorvane";
 
 // The one, always empty document of the window. No command opens or saves a document, so it
 // holds nothing but its title.

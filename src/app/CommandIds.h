@@ -12,13 +12,9 @@ inline constexpr int FileStatistics = 32773;
 inline constexpr int FileOptions = 32774;
 inline constexpr int FileUpgrade = 32775;
 inline constexpr int FileOpen = 57601;  // the dispatch of a dropped or named file; no item
-inline constexpr int FileNew = 57600;
-inline constexpr int FilePrintSetup = 57606;
 inline constexpr int AppExit = 57665;
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;
-inline constexpr int HelpFinder = 57667;
-inline constexpr int HelpIndex = 57671;
 inline constexpr int Help = 57670;
 inline constexpr int ContextHelp = 57669;
 }  // namespace cmd

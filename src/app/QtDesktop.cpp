@@ -137,7 +137,7 @@ void QtDesktop::RestoreMainWindow() {
 }
 
 void QtDesktop::ReportFileError(const CFileException& error) {
-  Message(error.text(), MessageIcon::Stop);
+  Message(error.GetErrorText(), MessageIcon::Stop);
 }
 
 }  // namespace quorvane

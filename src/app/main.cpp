@@ -7,6 +7,7 @@
 
 #include "app/CQuorvaneApp.h"
 #include "platform/ProcessHardening.h"
+#include "platform/QuorvaneVersion.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   quorvane::HardenProcess();
   // The usual answers of a Linux program, which need no display.
   if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::printf("quorvane 1.0.0\n");
+    std::printf("quorvane %s\n", quorvane::kVersion);
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--help") {

@@ -20,7 +20,6 @@
 #include "format/CryptName.h"
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
-#include "ops/HeaderSoundness.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
 #include "platform/ProcessHardening.h"
@@ -193,7 +192,7 @@ int RunCli(int argc, char** argv) {
   // Before anything else, so that Ctrl-C is a Cancel from the first moment on.
   HardenProcess();
   InstallInterruptHandlers();
-  std::variant<CliRequest, int> parsed = ParseCommandLine(argc, argv);
+  std::variant<CliRequest, int> parsed = ParseCliCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   try {
     const int status = RunRequest(std::get<CliRequest>(parsed));

@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <string>
+
+#include "format/CryptMethod.h"
+#include "platform/QuorvaneVersion.h"
 
 namespace quorvane {
 
@@ -17,10 +21,6 @@ constexpr const char* kExitStatusText =
     "Quick, Secure, Maximum and Trashed give away, to anyone who knows the format, the password\n"
     "and the original's full path and size: use a crypt's password nowhere else, and the\n"
     "Strong method for a file that must stay secret.\n";
-
-#ifndef QUORVANE_VERSION
-#define QUORVANE_VERSION "1.0.0"
-#endif
 
 // Help without CLI11's type and exclusion notes: each option shows only its value's name.
 class HelpFormatter : public CLI::Formatter {
@@ -90,20 +90,24 @@ PasswordInput ToPasswordInput(const PasswordFlags& flags) {
 }  // namespace
 
 std::optional<std::string> CanonicalMethodName(const std::string& name) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "quick") return "Quick";
-  if (lower == "secure") return "Secure";
-  if (lower == "maximum") return "Maximum";
-  if (lower == "trashed") return "Trashed (See Help)";
-  if (lower == "strong") return "Strong";
+  // The first word of an offered name, in any case: "trashed" for "Trashed (See Help)".
+  const auto lower = [](std::string_view text) {
+    std::string folded;
+    for (char c : text) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+  };
+  for (const MethodChoice& choice : kMethodChoices) {
+    if (lower(name) == lower(choice.name.substr(0, choice.name.find(' ')))) {
+      return std::string(choice.name);
+    }
+  }
   return std::nullopt;
 }
 
-std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv) {
+std::variant<CliRequest, int> ParseCliCommandLine(int argc, char** argv) {
   CLI::App app{"Turns files into password-guarded crypts (.crp) and back.", "quorvane-cli"};
   app.formatter(std::make_shared<HelpFormatter>());
-  app.set_version_flag("--version", "quorvane-cli " QUORVANE_VERSION);
+  app.set_version_flag("--version", std::string("quorvane-cli ") + kVersion);
   app.require_subcommand(1);
   app.footer(kExitStatusText);
 

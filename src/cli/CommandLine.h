@@ -36,12 +36,13 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitNotCompleted = 1;
 inline constexpr int kExitUsage = 2;
 
-// The canonical method text for a name given to -m in any case: "Quick", "Secure", "Maximum",
-// or "Trashed (See Help)" for Trashed. nullopt for anything else.
+// The method text the options keep for a name given to -m in any case: the first word of an
+// offered method ("quick", "TRASHED", ...) gives its whole name ("Trashed (See Help)"). nullopt
+// for anything else.
 std::optional<std::string> CanonicalMethodName(const std::string& name);
 
 // Parses the command line. --help, --version and usage errors are handled here (printed on
 // stdout, or on stderr for an error); the variant then holds the exit status.
-std::variant<CliRequest, int> ParseCommandLine(int argc, char** argv);
+std::variant<CliRequest, int> ParseCliCommandLine(int argc, char** argv);
 
 }  // namespace quorvane

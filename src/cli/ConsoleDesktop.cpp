@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kEncryptPasswordLabel = "Enter the password to use to encrypt the file:";
 constexpr const char* kConfirmPasswordLabel = "Type the password again to confirm:";
 constexpr const char* kDecryptPasswordLabel = "Enter the password required to decrypt the file:";
-constexpr const char* kMustTypePassword = "You Must Type A Password.";
-constexpr const char* kPasswordsDiffer = "Passwords Do Not Match.";
 char RandomByte() {
   char byte = 0;
   while (getrandom(&byte, 1, 0) != 1 && errno == EINTR) {
@@ -54,14 +52,14 @@ ConsoleDesktop::ConsoleDesktop(ConsoleSettings settings) : m_settings(std::move(
 ConsoleDesktop::~ConsoleDesktop() = default;
 
 void ConsoleDesktop::SetCurrentFile(std::string fileName, std::string shownName, bool announce) {
-  m_strCurrentFile = std::move(fileName);
-  m_strShownName = std::move(shownName);
-  m_bAnnounce = announce;
-  m_bAnnounced = false;
+  m_currentFile = std::move(fileName);
+  m_shownName = std::move(shownName);
+  m_announce = announce;
+  m_announced = false;
 }
 
 void ConsoleDesktop::Report(const std::string& text) const {
-  WriteErrorLine(FileMessage(m_strShownName, text));
+  WriteErrorLine(FileMessage(m_shownName, text));
 }
 
 void ConsoleDesktop::Message(const std::string& text, MessageIcon icon) {
@@ -123,8 +121,8 @@ std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& 
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
-  if (password->empty()) {
-    Message(kMustTypePassword, MessageIcon::Exclamation);
+  if (auto empty = PasswordPairRefusal(password->view(), password->view())) {
+    Message(*empty, MessageIcon::Exclamation);
     return std::nullopt;
   }
   return password;
@@ -144,8 +142,8 @@ std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
 }
 
 std::optional<std::string> ConsoleDesktop::AskStatisticsFile() {
-  if (m_strCurrentFile.empty()) return std::nullopt;
-  return m_strCurrentFile;
+  if (m_currentFile.empty()) return std::nullopt;
+  return m_currentFile;
 }
 
 std::optional<std::string> ConsoleDesktop::AskCryptToUpgrade() {
@@ -190,21 +188,21 @@ std::unique_ptr<WipeMeter> ConsoleDesktop::NewWipeMeter() {
 }
 
 void ConsoleDesktop::ReportFileError(const CFileException& error) {
-  Report(error.text());
+  Report(error.GetErrorText());
 }
 
 Terminal* ConsoleDesktop::OpenTerminal() {
-  if (!m_bTerminalTried) {
-    m_bTerminalTried = true;
+  if (!m_terminalTried) {
+    m_terminalTried = true;
     m_terminal = Terminal::Open();
   }
   return m_terminal.get();
 }
 
 void ConsoleDesktop::AnnounceFile(Terminal& terminal) {
-  if (!m_bAnnounce || m_bAnnounced) return;
-  m_bAnnounced = true;
-  terminal.Write(OneLine(m_strCurrentFile) + "\n");
+  if (!m_announce || m_announced) return;
+  m_announced = true;
+  terminal.Write(OneLine(m_currentFile) + "\n");
 }
 
 std::optional<SecretBuffer> ConsoleDesktop::PasswordFromInput(InputPassword& source) {
@@ -272,12 +270,9 @@ std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal
     if (!confirm) return std::nullopt;
     std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
     if (!refusal) refusal = TypedPasswordRefusal(confirm->view());
+    if (!refusal) refusal = PasswordPairRefusal(password->view(), confirm->view());
     if (refusal) {
       terminal->Write(*refusal + "\n");
-    } else if (password->empty() || confirm->empty()) {
-      terminal->Write(std::string(kMustTypePassword) + "\n");
-    } else if (*password != *confirm) {
-      terminal->Write(std::string(kPasswordsDiffer) + "\n");
     } else if (auto unfit = NewPasswordRefusal(password->view())) {
       terminal->Write(*unfit + "\n");
     } else {

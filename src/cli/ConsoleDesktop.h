@@ -87,15 +87,15 @@ class ConsoleDesktop : public Desktop {
   bool DrawMeters() const;
 
   ConsoleSettings m_settings;
-  std::string m_strCurrentFile;
-  std::string m_strShownName;
-  bool m_bAnnounce = false;
-  bool m_bAnnounced = false;
+  std::string m_currentFile;
+  std::string m_shownName;
+  bool m_announce = false;
+  bool m_announced = false;
   std::vector<CryptStatistics> m_statistics;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;
-  bool m_bTerminalTried = false;
+  bool m_terminalTried = false;
 
   InputPassword m_inputPassword;
   InputPassword m_newInputPassword;

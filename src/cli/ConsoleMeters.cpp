@@ -29,7 +29,7 @@ std::uint64_t FileSize(const std::string& path) {
 
 }  // namespace
 
-ConsoleMeterLines::ConsoleMeterLines(bool draw) : m_bDraw(draw) {}
+ConsoleMeterLines::ConsoleMeterLines(bool draw) : m_draw(draw) {}
 
 ConsoleMeterLines::~ConsoleMeterLines() {
   End();
@@ -38,35 +38,35 @@ ConsoleMeterLines::~ConsoleMeterLines() {
 void ConsoleMeterLines::Begin(const std::string& caption, const std::string& path,
                               const std::string& detail, std::uint64_t bytesTotal) {
   End();
-  m_strCaption = caption;
-  m_strPath = path;
-  m_strDetail = detail;
+  m_caption = caption;
+  m_path = path;
+  m_detail = detail;
   m_bytesTotal = bytesTotal;
   m_percent = 0;
   m_start = Clock::now();
-  if (!m_bDraw) return;
+  if (!m_draw) return;
   m_resizeWatch = std::make_unique<ResizeWatch>();
   Put("\r\x1b[K\n");  // the heading's line, then the status line below it
-  m_bShown = true;
+  m_shown = true;
   Draw(true);
 }
 
 void ConsoleMeterLines::SetDetail(const std::string& detail) {
-  m_strDetail = detail;
-  if (m_bShown) Draw(true);
+  m_detail = detail;
+  if (m_shown) Draw(true);
 }
 
 void ConsoleMeterLines::SetPercent(int percent) {
   m_percent = percent;
-  if (!m_bShown) return;
+  if (!m_shown) return;
   const bool resized = ResizeWatch::TakeResized();
   if (!resized && Clock::now() - m_lastDraw < kRedrawInterval) return;
   Draw(resized);
 }
 
 void ConsoleMeterLines::End() {
-  if (m_bShown) Put(kEraseBoth);
-  m_bShown = false;
+  if (m_shown) Put(kEraseBoth);
+  m_shown = false;
   m_resizeWatch.reset();
 }
 
@@ -82,7 +82,7 @@ void ConsoleMeterLines::Draw(bool heading) {
   std::string out;
   if (heading) {
     out.append(kEraseBoth);
-    out.append(MeterHeading(m_strCaption, m_strPath, m_strDetail, width));
+    out.append(MeterHeading(m_caption, m_path, m_detail, width));
     out.append("\n");
   }
   out.append("\r");

@@ -34,11 +34,11 @@ class ConsoleMeterLines {
  private:
   void Draw(bool heading);
 
-  bool m_bDraw;
-  bool m_bShown = false;
-  std::string m_strCaption;
-  std::string m_strPath;
-  std::string m_strDetail;
+  bool m_draw;
+  bool m_shown = false;
+  std::string m_caption;
+  std::string m_path;
+  std::string m_detail;
   std::uint64_t m_bytesTotal = 0;
   int m_percent = 0;
   std::chrono::steady_clock::time_point m_start;

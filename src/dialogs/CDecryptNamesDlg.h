@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/NamesDlg.h"
+#include "dialogs/CNamesDlg.h"
 
 namespace quorvane {
 

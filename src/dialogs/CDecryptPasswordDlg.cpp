@@ -9,8 +9,13 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
+#include "ops/PasswordCheck.h"
 
 namespace quorvane {
+
+namespace {
+constexpr int kPasswordLimit = static_cast<int>(kMaxPasswordLength);
+}
 
 CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());

@@ -15,8 +15,6 @@ class CDecryptPasswordDlg : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kPasswordLimit = 32;
-
   explicit CDecryptPasswordDlg(QWidget* parent = nullptr);
   ~CDecryptPasswordDlg() override;
 

@@ -15,6 +15,10 @@
 
 namespace quorvane {
 
+namespace {
+constexpr int kPasswordLimit = static_cast<int>(kMaxPasswordLength);
+}
+
 CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());
   SetUpDialog(this, units, 215, 78, tr("Enter Encryption Password"));
@@ -72,12 +76,8 @@ bool CEncryptPasswordDlg::TakeFieldsIn() {
 
 void CEncryptPasswordDlg::accept() {
   TakeFieldsIn();  // its outcome does not stop the checks below
-  if (m_strConfirm.empty() || m_strPassword.empty()) {
-    ShowMessage(this, tr("You Must Type A Password."), MessageIcon::Exclamation);
-    return;
-  }
-  if (m_strConfirm != m_strPassword) {
-    ShowMessage(this, tr("Passwords Do Not Match."), MessageIcon::Exclamation);
+  if (auto refusal = PasswordPairRefusal(m_strPassword.view(), m_strConfirm.view())) {
+    ShowMessage(this, CoreText(*refusal), MessageIcon::Exclamation);
     return;
   }
   if (!TakeFieldsIn()) return;

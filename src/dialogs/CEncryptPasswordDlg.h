@@ -16,8 +16,6 @@ class CEncryptPasswordDlg : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kPasswordLimit = 32;
-
   explicit CEncryptPasswordDlg(QWidget* parent = nullptr);
   ~CEncryptPasswordDlg() override;
 

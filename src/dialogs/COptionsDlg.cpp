@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "dialogs/SimpleComboBox.h"
 #include "dialogs/TextBytes.h"
 #include "dialogs/Widgets.h"
+#include "format/CryptMethod.h"
 #include "settings/OptionKeys.h"
 
 namespace quorvane {
@@ -104,8 +106,11 @@ void COptionsDlg::OnInitDialog() {
   if (m_initialised) return;
   m_initialised = true;
   // The method names are not translated: the chosen one is stored in the profile as it reads.
-  m_method->AddItems({QStringLiteral("Quick"), QStringLiteral("Secure"), QStringLiteral("Maximum"),
-                      QStringLiteral("Trashed (See Help)"), QStringLiteral("Strong")});
+  QStringList methods;
+  for (const MethodChoice& choice : kMethodChoices) {
+    methods << QString::fromLatin1(choice.name.data(), static_cast<qsizetype>(choice.name.size()));
+  }
+  m_method->AddItems(methods);
   // Strong is the one method that protects a file; the list says so where the choice is made.
   const int strongRow = m_method->List()->count() - 1;
   m_method->List()->item(strongRow)->setToolTip(

@@ -96,6 +96,8 @@ constexpr const char* kTemplates[] = {
                       "many bytes. Use fewer characters, or characters of a Western European "
                       "keyboard."),
     QT_TRANSLATE_NOOP("Core", "Unable to create unencrypted file."),
+    QT_TRANSLATE_NOOP("Core", "You Must Type A Password."),
+    QT_TRANSLATE_NOOP("Core", "Passwords Do Not Match."),
     QT_TRANSLATE_NOOP("Core", "Unable to open dragged-and-dropped file for processing."),
     QT_TRANSLATE_NOOP("Core", "Unable to open file for decryption."),
     QT_TRANSLATE_NOOP("Core", "Unable to open file to read statistics from."),

@@ -4,13 +4,14 @@
 #include <QString>
 
 #include "platform/Notices.h"
+#include "platform/QuorvaneVersion.h"
 
 class QWidget;
 
 namespace quorvane {
 
-// The caption of every message box.
-inline constexpr char kApplicationTitle[] = "Quorvane 1.0";
+// The caption of every message box: "Quorvane 1.0".
+inline constexpr const char* kApplicationTitle = kNameAndVersion;
 
 // A modal message box with the OK button only, owned by owner.
 void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon);

@@ -24,17 +24,6 @@ int SignedByte(unsigned char byte) {
   return static_cast<signed char>(byte);
 }
 
-// Reads until count bytes are in or the file ends; returns the count read.
-std::size_t ReadUpTo(CFile& file, unsigned char* buffer, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const std::size_t got = file.Read(buffer + done, count - done);
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
-
 }  // namespace
 
 std::optional<std::string> BuildCryptHeader(std::string_view originalName,
@@ -117,7 +106,7 @@ char CryptHeader::VersionDigit() const {
 CryptHeader ReadCryptHeader(CFile& file) {
   std::array<unsigned char, kCryptFirstBytes> first{};
   file.SeekToBegin();
-  ReadUpTo(file, first.data(), first.size());
+  file.Read(first.data(), first.size());
 
   CryptHeader probe(first, {});
   const std::int32_t headerSize = probe.HeaderSize();
@@ -128,16 +117,33 @@ CryptHeader ReadCryptHeader(CFile& file) {
     const std::uint64_t wanted =
         std::min<std::uint64_t>(static_cast<std::uint64_t>(headerSize), file.GetLength());
     bytes.resize(static_cast<std::size_t>(wanted));
-    bytes.resize(ReadUpTo(file, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
   }
   return CryptHeader(first, std::move(bytes));
 }
 
-// Method bytes 1 to 5 (5: Strong) take a file for a crypt.
 bool IsCryptProbe(const std::array<unsigned char, 4>& firstFour) {
   const int method = SignedByte(firstFour[3]);
   return firstFour[0] == 'A' && firstFour[1] == 'X' && firstFour[2] == '1' && method >= 1 &&
          method <= 5;
+}
+
+bool HasCryptMagic(const std::array<char, 3>& firstThree) {
+  return firstThree[0] == 'A' && firstThree[1] == 'X' && firstThree[2] >= '1' &&
+         firstThree[2] <= '9';
+}
+
+bool HeaderIsDecryptable(const CryptHeader& header, std::uint64_t cryptLength) {
+  constexpr std::int64_t kSmallestHeader = kCryptFixedPart + 1;
+  const std::int64_t headerSize = header.HeaderSize();
+  if (headerSize < kSmallestHeader || static_cast<std::uint64_t>(headerSize) > cryptLength) {
+    return false;
+  }
+  if (header.Bytes().size() != static_cast<std::size_t>(headerSize)) return false;
+  const int nameOffset = header.NameOffset();
+  if (nameOffset < kSmallestHeader || nameOffset > headerSize) return false;
+  const int method = header.Method();
+  return method >= MethodNone && method <= MethodMaximum;
 }
 
 }  // namespace quorvane

@@ -3,13 +3,15 @@
 namespace quorvane {
 
 CryptMethod MethodNumberFromName(std::string_view methodName) {
-  // Tested in this order, a later match overwriting an earlier one.
+  // Tested in the list's order, a later match overwriting an earlier one. Trashed is matched by
+  // any name that contains "Trash"; the others only by their exact name.
   CryptMethod method = MethodNone;
-  if (methodName == "Quick") method = MethodQuick;
-  if (methodName == "Secure") method = MethodSecure;
-  if (methodName == "Maximum") method = MethodMaximum;
-  if (methodName.find("Trash") != std::string_view::npos) method = MethodTrashed;
-  if (methodName == "Strong") method = MethodStrong;
+  for (const MethodChoice& choice : kMethodChoices) {
+    const bool matches = choice.method == MethodTrashed
+                             ? methodName.find("Trash") != std::string_view::npos
+                             : methodName == choice.name;
+    if (matches) method = choice.method;
+  }
   return method;
 }
 

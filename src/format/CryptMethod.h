@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace quorvane {
@@ -13,6 +14,20 @@ enum CryptMethod : unsigned char {
   MethodTrashed = 4,
   MethodStrong = 5,  // authenticated encryption under a key derived from the password
 };
+
+// The methods the options list offers, in its order, with the name the options keep as their
+// EncryptionMethod text.
+struct MethodChoice {
+  CryptMethod method;
+  std::string_view name;
+};
+inline constexpr std::array<MethodChoice, 5> kMethodChoices{{
+    {MethodQuick, "Quick"},
+    {MethodSecure, "Secure"},
+    {MethodMaximum, "Maximum"},
+    {MethodTrashed, "Trashed (See Help)"},
+    {MethodStrong, "Strong"},
+}};
 
 // "Quick", "Secure", "Maximum" exactly give 1, 2, 3; any name containing "Trash" gives 4;
 // "Strong" exactly gives 5; anything else 0. Case-sensitive.

@@ -3,7 +3,6 @@
 #include "format/CryptHeader.h"
 #include "format/CryptMethod.h"
 #include "ops/Desktop.h"
-#include "ops/HeaderSoundness.h"
 #include "ops/PasswordCheck.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"

@@ -15,8 +15,8 @@ Outcome OnFileOptions(AppState& app, Desktop& desktop) {
   if (!app.profile) return Outcome::Completed;
   if (const int error = app.profile->Save(app.options); error != 0) {
     // The profile stays as it was; the new options hold for this run.
-    const CFileException cause(CFileException::CauseFromErrno(error), app.profile->path(), error);
-    desktop.Message("The options were not saved. " + cause.text() +
+    const CFileException cause(CFileException::CauseFromErrno(error), app.profile->Path(), error);
+    desktop.Message("The options were not saved. " + cause.GetErrorText() +
                         " The new options apply until the program ends.",
                     MessageIcon::Exclamation);
     return Outcome::Failed;

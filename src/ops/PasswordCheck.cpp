@@ -6,6 +6,13 @@
 
 namespace quorvane {
 
+std::optional<std::string> PasswordPairRefusal(std::string_view password,
+                                               std::string_view confirm) {
+  if (password.empty() || confirm.empty()) return "You Must Type A Password.";
+  if (password != confirm) return "Passwords Do Not Match.";
+  return std::nullopt;
+}
+
 std::optional<std::string> TypedPasswordRefusal(std::string_view typed) {
   if (PasswordCharacterCount(typed) <= kMaxPasswordLength) return std::nullopt;
   return "Please enter no more than " + std::to_string(kMaxPasswordLength) + " characters.";

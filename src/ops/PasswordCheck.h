@@ -15,6 +15,11 @@ class CryptHeader;
 // The longest password, in characters as typed (the dialogs' field limit).
 inline constexpr std::size_t kMaxPasswordLength = 32;
 
+// The refusal of the two entries of a new password: "You Must Type A Password." when either is
+// empty, "Passwords Do Not Match." when they differ byte for byte; nullopt when they agree.
+// Without a second entry, pass the one entry twice.
+std::optional<std::string> PasswordPairRefusal(std::string_view password, std::string_view confirm);
+
 // The refusal of a password typed for a new crypt, nullopt when the crypt can carry it: at most
 // 32 characters, and a signature the header can hold (characters without a Windows-1252 form
 // are signed as UTF-8, up to 4 bytes each, and 32 of them can make a signature too long).

@@ -11,7 +11,6 @@
 #include "ops/Commands.h"
 #include "ops/CryptBodyCheck.h"
 #include "ops/Desktop.h"
-#include "ops/HeaderSoundness.h"
 #include "ops/PasswordCheck.h"
 #include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"

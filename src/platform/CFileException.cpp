@@ -56,7 +56,7 @@ CFileException::CFileException(Cause cause, std::string fileName, int osError)
       m_strFileName(std::move(fileName)),
       m_osError(osError) {}
 
-std::string CFileException::text() const {
+std::string CFileException::GetErrorText() const {
   return Format(m_cause, m_strFileName);
 }
 

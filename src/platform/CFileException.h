@@ -29,12 +29,12 @@ class CFileException : public std::runtime_error {
 
   CFileException(Cause cause, std::string fileName, int osError = 0);
 
-  Cause cause() const noexcept { return m_cause; }
-  const std::string& fileName() const noexcept { return m_strFileName; }
-  int osError() const noexcept { return m_osError; }
+  Cause GetCause() const noexcept { return m_cause; }
+  const std::string& GetFileName() const noexcept { return m_strFileName; }
+  int GetOsError() const noexcept { return m_osError; }
 
   // The message shown to the user, such as "Access to /tmp/a.txt was denied.".
-  std::string text() const;
+  std::string GetErrorText() const;
 
   // Maps an errno value to a cause.
   static Cause CauseFromErrno(int error) noexcept;

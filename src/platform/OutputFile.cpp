@@ -49,18 +49,18 @@ std::string TemporaryNameFor(const std::string& finalName) {
 }  // namespace
 
 OutputFile::~OutputFile() {
-  if (m_bDone || m_strTemporary.empty()) return;
+  if (m_done || m_temporary.empty()) return;
   // The error that brought us here is the one the user is told about; a temporary that cannot
   // be removed on top of it stays, recognisable by its name.
   m_file.Abort();
-  unlink(m_strTemporary.c_str());
+  unlink(m_temporary.c_str());
 }
 
 bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
-  m_strFinalName = finalName;
+  m_finalName = finalName;
   struct stat st;
   if (lstat(finalName.c_str(), &st) != 0) {
-    m_bReplaces = false;
+    m_replaces = false;
     const int osError = errno;
     if (osError == ENOENT) return true;  // a missing folder shows when the temporary is made
     // A name the file system cannot hold (too long, a file as a folder) fails here, as its
@@ -68,14 +68,14 @@ bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
     if (error) *error = CFileException(CFileException::CauseFromErrno(osError), finalName, osError);
     return false;
   }
-  m_bReplaces = true;
+  m_replaces = true;
   if (S_ISLNK(st.st_mode)) {
     // The rename replaces the link, but a link to the input names the input: refused as a
     // create through it would be.
     CFile behind;
     CFileException cause(CFileException::none, finalName);
     if (behind.Open(finalName, CFile::modeRead | CFile::shareExclusive, &cause) ||
-        cause.cause() != CFileException::sharingViolation) {
+        cause.GetCause() != CFileException::sharingViolation) {
       return true;
     }
     if (error) *error = cause;
@@ -95,50 +95,50 @@ bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
 }
 
 void OutputFile::PrepareReplacing(const std::string& finalName) {
-  m_strFinalName = finalName;
-  m_bReplaces = true;
+  m_finalName = finalName;
+  m_replaces = true;
 }
 
 bool OutputFile::Begin(CFileException* error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temporary = TemporaryNameFor(m_strFinalName);
+    const std::string temporary = TemporaryNameFor(m_finalName);
     CFileException cause(CFileException::none, temporary);
     if (m_file.Open(temporary, CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
                     &cause)) {
-      m_strTemporary = temporary;
-      m_file.SetFilePath(m_strFinalName);
+      m_temporary = temporary;
+      m_file.SetFilePath(m_finalName);
       return true;
     }
-    if (cause.osError() != EEXIST) {
-      if (error) *error = CFileException(cause.cause(), m_strFinalName, cause.osError());
+    if (cause.GetOsError() != EEXIST) {
+      if (error) *error = CFileException(cause.GetCause(), m_finalName, cause.GetOsError());
       return false;
     }
   }
-  if (error) *error = CFileException(CFileException::accessDenied, m_strFinalName, EEXIST);
+  if (error) *error = CFileException(CFileException::accessDenied, m_finalName, EEXIST);
   return false;
 }
 
 bool OutputFile::Reveal(unsigned permissions, bool replace) {
   m_file.Flush();
   m_file.SetPermissions(UnderUmask(permissions));
-  if (m_bReplaces || replace) {
-    CFile::Rename(m_strTemporary, m_strFinalName, m_strFinalName);
-  } else if (!CFile::RenameNoReplace(m_strTemporary, m_strFinalName, m_strFinalName)) {
+  if (m_replaces || replace) {
+    CFile::Rename(m_temporary, m_finalName, m_finalName);
+  } else if (!CFile::RenameNoReplace(m_temporary, m_finalName, m_finalName)) {
     return false;
   }
-  m_bDone = true;
+  m_done = true;
   m_file.Close();
   m_existing.Abort();  // it was replaced; nothing was written to it
-  CFile::SyncDirectoryOf(m_strFinalName);
+  CFile::SyncDirectoryOf(m_finalName);
   return true;
 }
 
 void OutputFile::Discard() {
-  if (m_bDone || m_strTemporary.empty()) return;
-  m_bDone = true;
+  if (m_done || m_temporary.empty()) return;
+  m_done = true;
   m_file.Abort();
   m_existing.Abort();
-  CFile::Remove(m_strTemporary);
+  CFile::Remove(m_temporary);
 }
 
 unsigned OutputFile::UnderUmask(unsigned permissions) {

@@ -35,13 +35,13 @@ class OutputFile {
   void PrepareReplacing(const std::string& finalName);
   // True when something stands under the final name (a file or a link), so that revealing the
   // output replaces it.
-  bool ReplacesExisting() const noexcept { return m_bReplaces; }
+  bool ReplacesExisting() const noexcept { return m_replaces; }
   // Creates the temporary; false with the cause in *error (a missing folder, no room, ...).
   // Errors on the temporary name the final name.
   bool Begin(CFileException* error = nullptr);
 
   CFile& File() noexcept { return m_file; }
-  const std::string& FinalName() const noexcept { return m_strFinalName; }
+  const std::string& FinalName() const noexcept { return m_finalName; }
 
   // Flushes the temporary, gives it permissions (the source's permission bits under the
   // umask), renames it onto the final name and syncs the folder. Replaces only what stood
@@ -58,10 +58,10 @@ class OutputFile {
  private:
   CFile m_file;
   CFile m_existing;  // the file under the final name, held until it is replaced
-  std::string m_strFinalName;
-  std::string m_strTemporary;
-  bool m_bReplaces = false;
-  bool m_bDone = false;
+  std::string m_finalName;
+  std::string m_temporary;
+  bool m_replaces = false;
+  bool m_done = false;
 };
 
 }  // namespace quorvane

@@ -1,21 +1,12 @@
 #include "services/CryptStatistics.h"
 
+#include <array>
+
 #include "format/CryptHeader.h"
 #include "format/Windows1252.h"
 #include "platform/CFile.h"
 
 namespace quorvane {
-
-namespace {
-
-// "AX" and a version digit from 1 to 9, read as text up to the first 0 byte.
-bool HasCryptMagic(const char (&firstBytes)[4]) {
-  const std::string magic(firstBytes);
-  return magic.size() == 3 && magic[0] == 'A' && magic[1] == 'X' && magic[2] >= '1' &&
-         magic[2] <= '9';
-}
-
-}  // namespace
 
 std::string MethodLabel(int methodByte) {
   switch (methodByte) {
@@ -52,8 +43,8 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
     reading.result = StatisticsReading::Result::CannotOpen;
     return reading;
   }
-  char firstBytes[4] = {0, 0, 0, 0};
-  file.Read(firstBytes, 3);
+  std::array<char, 3> firstBytes{};
+  file.Read(firstBytes.data(), firstBytes.size());
   if (!HasCryptMagic(firstBytes)) {
     file.Close();
     reading.result = StatisticsReading::Result::NotACrypt;

@@ -64,11 +64,11 @@ std::string DefaultProfilePath() {
   return base + "/quorvane/quorvane.ini";
 }
 
-OptionsProfile::OptionsProfile(std::string iniPath) : m_strPath(std::move(iniPath)) {}
+OptionsProfile::OptionsProfile(std::string iniPath) : m_path(std::move(iniPath)) {}
 
 AppOptions OptionsProfile::Load() const {
   std::string text;
-  if (ReadWholeFile(m_strPath, text) != 0) text.clear();
+  if (ReadWholeFile(m_path, text) != 0) text.clear();
   AppOptions options;
   for (const OptionKey& key : kOptionKeys) {
     const std::optional<std::string> value = ProfileValue(text, kOptionsSection, key.name);
@@ -88,7 +88,7 @@ int OptionsProfile::Save(const AppOptions& options) const {
                                       ? std::to_string(options.*key.flag)
                                       : options.*key.text);
   }
-  const std::string file = WrittenFile(m_strPath);
+  const std::string file = WrittenFile(m_path);
   std::string text;
   std::optional<mode_t> mode;
   if (const int error = ReadWholeFile(file, text); error != ENOENT) {

@@ -22,10 +22,10 @@ class OptionsProfile {
   // whole or not at all; a read-only one is not written. Returns 0 or the errno of the failure.
   int Save(const AppOptions& options) const;
 
-  const std::string& path() const noexcept { return m_strPath; }
+  const std::string& Path() const noexcept { return m_path; }
 
  private:
-  std::string m_strPath;
+  std::string m_path;
 };
 
 }  // namespace quorvane

@@ -57,7 +57,7 @@ TEST_F(DropTest, ADroppedCryptGoesToTheDecryptionPassword) {
 
 TEST_F(DropTest, ADroppedFolderCannotBeOpened) {
   Start({});
-  EXPECT_TRUE(Drop({m_dir.path()}));
+  EXPECT_TRUE(Drop({m_dir.Path()}));
   EXPECT_THAT(m_desktop.Record(),
               ElementsAre("restore window",
                           "message stop: Unable to open dragged-and-dropped file for processing."));

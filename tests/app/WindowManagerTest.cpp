@@ -211,6 +211,14 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   });
   modal("file-chooser", [&] { desktop.AskStatisticsFile(); });
 
+  name = "progress-meter";
+  CProgressDlg progress(main);
+  progress.Begin("Encrypting File:", "/home/ada/report.odt", "/home/ada/report.crp",
+                 "Using Strong Encryption Method");
+  progress.SetPercent(60);
+  look(&progress);
+  progress.DestroyWindow();
+
   name = "wipe-meter";
   CWipeDlg wipe(main);
   wipe.Begin();
@@ -225,11 +233,11 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   look(help, false);  // the guide opens beside the window
   help->close();
 
-  EXPECT_EQ(shot, std::vector<std::string>({"encrypt-names", "decrypt-names", "encrypt-password",
-                                            "decrypt-password", "upgrade-password", "options",
-                                            "statistics", "about", "message", "replace-question",
-                                            "recorded-place-question", "trashed-warning",
-                                            "file-chooser", "wipe-meter", "help"}));
+  EXPECT_EQ(shot, std::vector<std::string>(
+                      {"encrypt-names", "decrypt-names", "encrypt-password", "decrypt-password",
+                       "upgrade-password", "options", "statistics", "about", "message",
+                       "replace-question", "recorded-place-question", "trashed-warning",
+                       "file-chooser", "progress-meter", "wipe-meter", "help"}));
 }
 #endif
 

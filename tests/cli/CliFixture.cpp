@@ -17,7 +17,7 @@ std::string CliTest::PasswordFile(const std::string& bytes, const std::string& n
 CliInvocation CliTest::Invocation(std::vector<std::string> args) const {
   CliInvocation invocation;
   invocation.args = std::move(args);
-  invocation.workingFolder = m_dir.path();
+  invocation.workingFolder = m_dir.Path();
   invocation.configHome = m_dir / "config";
   return invocation;
 }
@@ -35,16 +35,6 @@ void CliTest::EncryptOk(const std::vector<std::string>& args) const {
   const CliResult result = Cli(all);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "") << "-q leaves only warnings and failures, and there were none";
-}
-
-std::string SampleBytes(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed;
-  for (char& c : bytes) {
-    state = state * 1103515245u + 12345u;
-    c = static_cast<char>(state >> 23);
-  }
-  return bytes;
 }
 
 int MethodByte(const std::string& cryptName) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "support/SampleBytes.h"
 #include "support/TempDir.h"
 
 namespace quorvane::test {
@@ -17,7 +18,7 @@ namespace quorvane::test {
 class CliTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return m_dir / name; }
-  const std::string& Folder() const { return m_dir.path(); }
+  const std::string& Folder() const { return m_dir.Path(); }
   std::string ProfilePath() const { return m_dir / "config/quorvane/quorvane.ini"; }
 
   // Writes the profile INI file.
@@ -37,8 +38,6 @@ class CliTest : public ::testing::Test {
   TempDir m_dir;
 };
 
-// Bytes that no transform leaves alone: every value, in a scrambled order.
-std::string SampleBytes(std::size_t size, unsigned seed = 1);
 // The method byte (offset 3) of a crypt on disk.
 int MethodByte(const std::string& cryptName);
 // The lines of a file's contents.

@@ -21,8 +21,8 @@ TEST(CryptNames, AbsoluteNameResolvesAgainstTheCurrentFolder) {
   TempDir dir;
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  const std::string here = dir.path();
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  const std::string here = dir.Path();
   EXPECT_EQ(AbsoluteName("a.txt"), here + "/a.txt");
   EXPECT_EQ(AbsoluteName("./a.txt"), here + "/a.txt");
   EXPECT_EQ(AbsoluteName("sub//./b"), here + "/sub/b");

@@ -119,7 +119,7 @@ class CliUpgradeStopped : public CliTest {
     std::uintmax_t written = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (upgrade.Running() && std::chrono::steady_clock::now() < deadline) {
-      const std::vector<std::string> temporaries = TemporariesIn(m_shm.path());
+      const std::vector<std::string> temporaries = TemporariesIn(m_shm.Path());
       std::error_code error;
       if (!temporaries.empty()) written = std::filesystem::file_size(m_shm / temporaries[0], error);
       if (!error && written >= (4u << 20)) break;
@@ -144,14 +144,14 @@ TEST_F(CliUpgradeStopped, AKillInTheMiddleLeavesTheClassicCryptIntact) {
   EXPECT_EQ(UpgradeStoppedBy(SIGKILL).status, 128 + SIGKILL);
   ExpectClassicCryptIntact();
   // What the kill left is the temporary alone, recognisable by its name.
-  EXPECT_EQ(TemporariesIn(m_shm.path()).size(), 1u);
+  EXPECT_EQ(TemporariesIn(m_shm.Path()).size(), 1u);
 }
 
 TEST_F(CliUpgradeStopped, CtrlCCancelsAndTakesTheTemporaryAway) {
   const CliResult result = UpgradeStoppedBy(SIGINT);
   EXPECT_EQ(result.status, 1);
   ExpectClassicCryptIntact();
-  EXPECT_THAT(TemporariesIn(m_shm.path()), IsEmpty());
+  EXPECT_THAT(TemporariesIn(m_shm.Path()), IsEmpty());
 }
 
 }  // namespace

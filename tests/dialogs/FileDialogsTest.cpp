@@ -176,7 +176,7 @@ class ChooserState : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-      QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(m_config.path()));
+      QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(m_config.Path()));
   }
   void TearDown() override {
     // Back to the user's folder as the environment gives it.
@@ -220,7 +220,7 @@ TEST_F(ChooserState, OtherProgramsStateIsKeptAndOursIsNotAdded) {
   TempDir folder;
   ChooseIn(folder, "secret-plans.txt");
   const std::string after = ReadFileBytes(ConfFile());
-  EXPECT_EQ(after.find(folder.path()), std::string::npos) << after;
+  EXPECT_EQ(after.find(folder.Path()), std::string::npos) << after;
   QSettings settings(QString::fromStdString(ConfFile()), QSettings::IniFormat);
   EXPECT_EQ(settings.value("FileDialog/history").toString().toStdString(), "file:///home/u/other");
   EXPECT_EQ(settings.value("FileDialog/lastVisited").toString().toStdString(),

@@ -138,7 +138,7 @@ TEST_F(QtDesktopTest, AFileErrorIsShownWithTheStopIcon) {
   script.Message();
   script.Start();
   desktop.ReportFileError(error);
-  EXPECT_EQ(script.Messages(), std::vector<std::string>{"critical: " + error.text()});
+  EXPECT_EQ(script.Messages(), std::vector<std::string>{"critical: " + error.GetErrorText()});
 }
 
 TEST_F(QtDesktopTest, StatisticsFileIsAskedForWithCryptsFirst) {

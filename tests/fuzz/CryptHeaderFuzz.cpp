@@ -12,7 +12,6 @@
 #include "format/CryptMethod.h"
 #include "format/PasswordSignature.h"
 #include "format/RestoredName.h"
-#include "ops/HeaderSoundness.h"
 #include "ops/PasswordCheck.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"

@@ -328,8 +328,8 @@ TEST_F(MethodRoutinesTest, AWriteFailureEndsTheRunAfterTheUpdatesBeforeIt) {
     Encrypt(EncryptQuick, content);
     ADD_FAILURE() << "no exception";
   } catch (const CFileException& e) {
-    EXPECT_EQ(e.cause(), CFileException::diskFull);
-    EXPECT_EQ(e.fileName(), Crypt());
+    EXPECT_EQ(e.GetCause(), CFileException::diskFull);
+    EXPECT_EQ(e.GetFileName(), Crypt());
   }
   CFile::SetWriteFaultForTesting(std::nullopt);
   // The third block's write fails before the meter could show 60.

@@ -51,7 +51,7 @@ TEST_F(CryptCheck, ChecksThePasswordAndTheLengthAndWritesNothing) {
        "message stop: The password is correct, but the crypt is damaged: its contents are not "
        "those that were encrypted."},
   };
-  const std::vector<std::string> before = FolderEntries(dir.path());
+  const std::vector<std::string> before = FolderEntries(dir.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.password.value_or("(cancel)"));
     ScriptedDesktop checker;
@@ -61,7 +61,7 @@ TEST_F(CryptCheck, ChecksThePasswordAndTheLengthAndWritesNothing) {
     ASSERT_FALSE(checker.Record().empty());
     EXPECT_EQ(checker.Record().back(), c.last);
     EXPECT_TRUE(app.m_strPendingFile.empty());
-    EXPECT_EQ(FolderEntries(dir.path()), before) << "a check writes and removes nothing";
+    EXPECT_EQ(FolderEntries(dir.Path()), before) << "a check writes and removes nothing";
     EXPECT_TRUE(NotHeldOpen(Path(c.file)));
   }
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
@@ -162,7 +162,7 @@ TEST_F(StrongCheckAndOutput, CheckAuthenticatesTheWholeBodyAndWritesNothing) {
        "message stop: The password is correct, but the crypt is damaged: its contents are not "
        "those that were encrypted."},
   };
-  const std::vector<std::string> before = FolderEntries(dir.path());
+  const std::vector<std::string> before = FolderEntries(dir.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.password);
     ScriptedDesktop checker;
@@ -171,7 +171,7 @@ TEST_F(StrongCheckAndOutput, CheckAuthenticatesTheWholeBodyAndWritesNothing) {
     EXPECT_EQ(OnFileCheck(app, checker), c.outcome);
     ASSERT_FALSE(checker.Record().empty());
     EXPECT_EQ(checker.Record().back(), c.last);
-    EXPECT_EQ(FolderEntries(dir.path()), before) << "a check writes and removes nothing";
+    EXPECT_EQ(FolderEntries(dir.Path()), before) << "a check writes and removes nothing";
     EXPECT_TRUE(NotHeldOpen(Path(c.file)));
   }
   EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);

@@ -239,7 +239,7 @@ TEST(EncryptRefusals, EndWithTheirMessageLeavingTheOriginalAndNoCrypt) {
     }
     EXPECT_EQ(ReadFileBytes(dir / "report.doc"), content);
     EXPECT_FALSE(FileExists(dir / "report.crp"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
     EXPECT_TRUE(app.m_strPendingFile.empty());
   }
 }

@@ -48,14 +48,6 @@ Outcome OpsTest::DecryptInto(const std::string& crypt, const std::string& target
   return RunCommand(OnFileDecrypt, reader, quiet);
 }
 
-std::string SampleBytes(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    bytes[i] = static_cast<char>((i * 131 + i / 256 + 7) & 0xFF);
-  }
-  return bytes;
-}
-
 std::string MeterLine(const std::string& caption, const std::string& source,
                       const std::string& target, const std::string& methodLine) {
   return "meter: " + caption + " | " + source + " | " + target + " | " + methodLine;

@@ -9,6 +9,7 @@
 
 #include "ops/AppState.h"
 #include "ops/Commands.h"
+#include "support/SampleBytes.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
 
@@ -47,9 +48,6 @@ class StrongOpsTest : public OpsTest {
 // statistics, and asserts that it completed.
 void MakeCryptQuietly(const std::string& original, const std::string& crypt,
                       const std::string& password, const std::string& method = "Secure");
-
-// size bytes holding every byte value, in no simple order.
-std::string SampleBytes(std::size_t size);
 
 // What Record() holds for a progress meter's Begin.
 std::string MeterLine(const std::string& caption, const std::string& source,

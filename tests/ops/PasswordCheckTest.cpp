@@ -30,6 +30,27 @@ std::string Repeat(const std::string& text, int count) {
   return repeated;
 }
 
+TEST(PasswordPairRefusal, BothEntriesPresentAndEqualByteForByte) {
+  const std::string mustType = "You Must Type A Password.";
+  const std::string noMatch = "Passwords Do Not Match.";
+  const struct {
+    std::string password, confirm;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"secret", "secret", std::nullopt},
+      {"", "", mustType},
+      {"secret", "", mustType},
+      {"", "secret", mustType},
+      {"secret", "Secret", noMatch},
+      {"secret", "secret ", noMatch},
+      {"gr\xC3\xBCn", "gr\xFCn", noMatch},  // the same word, UTF-8 against Windows-1252
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PasswordPairRefusal(c.password, c.confirm), c.refusal)
+        << "[" << c.password << "] [" << c.confirm << "]";
+  }
+}
+
 TEST(NewPasswordRefusal, ThirtyTwoCharactersWhoseSignatureFits) {
   const struct {
     const char* what;

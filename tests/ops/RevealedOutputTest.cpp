@@ -94,7 +94,7 @@ TEST(OutputFaults, EveryOperationFailingInTurnLeavesTheInputOrTheWholeOutput) {
       EXPECT_EQ(outcome, Outcome::Failed);
       ASSERT_FALSE(record.empty());
       EXPECT_EQ(record.back().rfind("file error: ", 0), 0u) << record.back();
-      EXPECT_TRUE(TemporariesIn(dir.path()).empty());
+      EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
       if (!FileExists(output)) {
         ++leftNothing;
         EXPECT_TRUE(ReadFileBytes(input) == inputBytes) << "the input was changed";
@@ -162,7 +162,7 @@ TEST_F(RevealedOutput, AFileUnderTheOutputsNameIsReplacedOnlyWithConsent) {
       EXPECT_TRUE(ReadFileBytes(crypt) == firstCrypt) << "the first crypt was changed";
     }
     EXPECT_EQ(desktop.Record(), expected);
-    EXPECT_TRUE(TemporariesIn(dir.path()).empty());
+    EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
   }
 
   // Decrypt onto report.doc, which now differs from what the crypt holds.

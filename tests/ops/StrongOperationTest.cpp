@@ -108,7 +108,7 @@ TEST_F(StrongOperation, WrongPasswordAndDamageLeaveNoOutput) {
     EXPECT_EQ(quiet.Record().back(), c.message);
     EXPECT_FALSE(FileExists(original));
     EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);
-    const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()),
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1) << "an output or a temporary was left";
   }

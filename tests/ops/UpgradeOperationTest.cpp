@@ -35,7 +35,7 @@ class UpgradeOperation : public StrongOpsTest {
   // Asserts that the upgrade left the crypt as it was and no temporary beside it.
   void ExpectUnchanged(const std::string& crypt, const std::string& before) {
     EXPECT_TRUE(ReadFileBytes(crypt) == before) << "the classic crypt was changed";
-    EXPECT_TRUE(TemporariesIn(dir.path()).empty());
+    EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
     EXPECT_TRUE(NotHeldOpen(crypt));
   }
 };
@@ -67,7 +67,7 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
       const std::string bytes = ReadFileBytes(crypt);
       EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
       EXPECT_EQ(bytes.size(), strong::CryptLength(size));
-      EXPECT_TRUE(TemporariesIn(dir.path()).empty());
+      EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
       struct stat st {};
       ASSERT_EQ(stat(crypt.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, OutputFile::UnderUmask(0640));

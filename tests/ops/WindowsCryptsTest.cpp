@@ -90,7 +90,7 @@ TEST_F(WindowsCrypts, AHeaderNameThatNamesNoFileIsRefused) {
               (Lines{"decrypt password", "message stop: Unable to create unencrypted file."}));
     EXPECT_EQ(ReadFileBytes(crypt), bytes);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 // A crypt made here carries the Windows-1252 signature where the password has that form, the

@@ -14,8 +14,8 @@ CFileException::Cause RemoveCause(const std::string& name) {
   try {
     CFile::Remove(name);
   } catch (const CFileException& e) {
-    EXPECT_EQ(e.fileName(), name);
-    return e.cause();
+    EXPECT_EQ(e.GetFileName(), name);
+    return e.GetCause();
   }
   return CFileException::none;
 }
@@ -66,7 +66,7 @@ TEST(CFileStatus, ReadOnlyIsTheOwnerWriteBit) {
   EXPECT_EQ(status.m_attribute, CFileStatus::normal);
   EXPECT_TRUE(file.Open(name, CFile::modeWrite));
 
-  ASSERT_TRUE(CFile::GetStatus(dir.path(), status));
+  ASSERT_TRUE(CFile::GetStatus(dir.Path(), status));
   EXPECT_TRUE(status.m_attribute & CFileStatus::directory);
   EXPECT_FALSE(CFile::GetStatus(dir / "missing", status));
   EXPECT_THROW(CFile::SetStatus(dir / "missing", CFileStatus{}), CFileException);

@@ -33,13 +33,13 @@ TEST(CFileExceptionText, EveryCauseNamesTheFile) {
   };
   for (const auto& c : cases) {
     const E error(c.cause, "/t/a b", 5);
-    EXPECT_EQ(error.text(), c.text);
+    EXPECT_EQ(error.GetErrorText(), c.text);
     EXPECT_STREQ(error.what(), c.text);
-    EXPECT_EQ(error.cause(), c.cause);
-    EXPECT_EQ(error.osError(), 5);
+    EXPECT_EQ(error.GetCause(), c.cause);
+    EXPECT_EQ(error.GetOsError(), 5);
   }
   // A name holding "%1" or bytes that are not UTF-8 is put in once, unchanged.
-  EXPECT_EQ(E(E::diskFull, "%1\xff").text(), "Disk full while accessing %1\xff.");
+  EXPECT_EQ(E(E::diskFull, "%1\xff").GetErrorText(), "Disk full while accessing %1\xff.");
 }
 
 TEST(CFileExceptionText, CauseFromErrno) {

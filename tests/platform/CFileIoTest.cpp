@@ -46,14 +46,14 @@ TEST(CFileIo, MisuseThrowsWithTheCause) {
     file.Seek(-1, CFile::begin);
     ADD_FAILURE() << "a seek before the start succeeded";
   } catch (const CFileException& e) {
-    EXPECT_EQ(e.cause(), CFileException::badSeek);
-    EXPECT_EQ(e.fileName(), dir / "a.txt");
+    EXPECT_EQ(e.GetCause(), CFileException::badSeek);
+    EXPECT_EQ(e.GetFileName(), dir / "a.txt");
   }
   try {
     file.Write("x", 1);  // opened for reading only
     ADD_FAILURE() << "a write to a read-only descriptor succeeded";
   } catch (const CFileException& e) {
-    EXPECT_EQ(e.cause(), CFileException::invalidFile);
+    EXPECT_EQ(e.GetCause(), CFileException::invalidFile);
   }
   file.Close();
   file.Close();  // closing twice does nothing
@@ -94,9 +94,9 @@ TEST_F(CFileWriteFault, WritesUpToTheLimitThenFailsWithTheErrno) {
       file.Write("ijk", 3);
       ADD_FAILURE() << "a write past the limit succeeded, limit " << c.limit;
     } catch (const CFileException& e) {
-      EXPECT_EQ(e.cause(), c.cause) << "limit " << c.limit;
-      EXPECT_EQ(e.osError(), c.error);
-      EXPECT_EQ(e.fileName(), dir / "out");
+      EXPECT_EQ(e.GetCause(), c.cause) << "limit " << c.limit;
+      EXPECT_EQ(e.GetOsError(), c.error);
+      EXPECT_EQ(e.GetFileName(), dir / "out");
     }
     file.Abort();
     CFile::SetWriteFaultForTesting(std::nullopt);

@@ -104,8 +104,8 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
     WipeFile(name, Now(name), desktop, desktop);
     ADD_FAILURE() << "the write fault did not reach the caller";
   } catch (const CFileException& e) {
-    EXPECT_EQ(e.cause(), CFileException::hardIO);
-    EXPECT_EQ(e.fileName(), name);
+    EXPECT_EQ(e.GetCause(), CFileException::hardIO);
+    EXPECT_EQ(e.GetFileName(), name);
   }
   EXPECT_EQ(desktop.Record(), (std::vector<std::string>{"wipe meter", "wipe bar 33",
                                                         "wipe label Pass 2", "wipe closed"}));

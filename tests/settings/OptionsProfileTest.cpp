@@ -149,7 +149,7 @@ TEST(OptionsProfile, DefaultPathFollowsTheConfigConvention) {
     EXPECT_EQ(DefaultProfilePath(), "/home/someone/.config/quorvane/quorvane.ini");
   }
   const ScopedEnv config("XDG_CONFIG_HOME", "/x");
-  EXPECT_EQ(OptionsProfile().path(), "/x/quorvane/quorvane.ini");
+  EXPECT_EQ(OptionsProfile().Path(), "/x/quorvane/quorvane.ini");
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ void ScriptedDesktop::RestoreMainWindow() {
 }
 
 void ScriptedDesktop::ReportFileError(const CFileException& error) {
-  m_record.push_back("file error: " + error.text());
+  m_record.push_back("file error: " + error.GetErrorText());
 }
 
 }  // namespace quorvane::test

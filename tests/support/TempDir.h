@@ -15,7 +15,7 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return m_path; }
+  const std::string& Path() const { return m_path; }
   // path() + "/" + name
   std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 

@@ -1,4 +1,4 @@
-#include "dialogs/NamesDlg.h"
+#include "dialogs/CNamesDlg.h"
 
 #include <QFileInfo>
 #include <QLabel>
