@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <set>
 #include <utility>
 
+#include "platform/FileFaultHook.h"
 #include "platform/HiddenList.h"
 
 namespace quorvane {
@@ -35,45 +37,19 @@ void UnregisterOpenFile(std::uint64_t device, std::uint64_t inode) noexcept {
   g_openFiles.erase({device, inode});
 }
 
-// The faults of the test seam, shared by every CFile in the process.
-struct Faults {
-  std::mutex mutex;
-  std::optional<std::uint64_t> bytesLeft;  // bytes before every write fails
-  int bytesError = ENOSPC;
-  std::optional<std::uint64_t> operationsLeft;  // operations before one fails
-  int operationError = EIO;
-  std::uint64_t operations = 0;
-};
+std::atomic<FileFaultHook*> g_faultHook{nullptr};
 
-Faults& TheFaults() {
-  static Faults faults;
-  return faults;
-}
-
-// How many of count bytes may be written before the fault strikes, and its errno (0: none).
+// How many of count bytes may be written before a fault strikes, and its errno (0: none).
 std::size_t AllowedByFault(std::size_t count, int& error) {
-  Faults& fault = TheFaults();
-  std::lock_guard lock(fault.mutex);
   error = 0;
-  if (!fault.bytesLeft) return count;
-  const std::uint64_t allowed = std::min<std::uint64_t>(count, *fault.bytesLeft);
-  *fault.bytesLeft -= allowed;
-  if (allowed < count) error = fault.bytesError;
-  return static_cast<std::size_t>(allowed);
+  FileFaultHook* hook = g_faultHook.load();
+  return hook ? hook->AllowedBytes(count, error) : count;
 }
 
 // Counts one write, flush, rename or remove; the errno it must fail with, 0 for none.
 int OperationFault() {
-  Faults& fault = TheFaults();
-  std::lock_guard lock(fault.mutex);
-  ++fault.operations;
-  if (!fault.operationsLeft) return 0;
-  if (*fault.operationsLeft == 0) {
-    fault.operationsLeft.reset();
-    return fault.operationError;
-  }
-  --*fault.operationsLeft;
-  return 0;
+  FileFaultHook* hook = g_faultHook.load();
+  return hook ? hook->OperationFault() : 0;
 }
 
 [[noreturn]] void Throw(int error, const std::string& fileName) {
@@ -418,26 +394,8 @@ void CFile::SyncDirectoryOf(const std::string& fileName) {
   if (error != 0) Throw(error, folder);
 }
 
-void CFile::SetWriteFaultForTesting(std::optional<std::uint64_t> bytesBeforeFault, int error) {
-  Faults& fault = TheFaults();
-  std::lock_guard lock(fault.mutex);
-  fault.bytesLeft = bytesBeforeFault;
-  fault.bytesError = error;
-}
-
-void CFile::SetOperationFaultForTesting(std::optional<std::uint64_t> operationsBeforeFault,
-                                        int error) {
-  Faults& fault = TheFaults();
-  std::lock_guard lock(fault.mutex);
-  fault.operationsLeft = operationsBeforeFault;
-  fault.operationError = error;
-  fault.operations = 0;
-}
-
-std::uint64_t CFile::OperationsForTesting() {
-  Faults& fault = TheFaults();
-  std::lock_guard lock(fault.mutex);
-  return fault.operations;
+void SetFileFaultHook(FileFaultHook* hook) noexcept {
+  g_faultHook.store(hook);
 }
 
 }  // namespace quorvane

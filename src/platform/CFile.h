@@ -101,17 +101,6 @@ class CFile {
   // themselves, so that is no failure.
   static void SyncDirectoryOf(const std::string& fileName);
 
-  // Test seam: after this many more bytes have been written (by any CFile), every write fails
-  // with the given errno. std::nullopt switches the fault off.
-  static void SetWriteFaultForTesting(std::optional<std::uint64_t> bytesBeforeFault,
-                                      int error = 28 /* ENOSPC */);
-  // Test seam: the operation after this many more writes, flushes (folders included), renames
-  // and removes fails once with the given errno. std::nullopt switches it off. The count of
-  // those operations since the seam was last set is OperationsForTesting().
-  static void SetOperationFaultForTesting(std::optional<std::uint64_t> operationsBeforeFault,
-                                          int error = 5 /* EIO */);
-  static std::uint64_t OperationsForTesting();
-
  private:
   int m_fd = -1;
   std::uint64_t m_device = 0;  // of the open file, for the process's registry of open files

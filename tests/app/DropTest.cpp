@@ -7,6 +7,7 @@
 #include "AppTest.h"
 #include "app/CMainFrame.h"
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 
 namespace quorvane::test {
 namespace {
@@ -70,9 +71,9 @@ TEST_F(DropTest, AFileErrorIsReportedAndTheWindowGoesOn) {
   Start({});
   m_desktop.AnswerEncryptNames(FileNames{plain, crypt});
   m_desktop.AnswerEncryptPassword("secret");
-  CFile::SetWriteFaultForTesting(0);
+  SetWriteFault(0);
   EXPECT_TRUE(Drop({plain}));
-  CFile::SetWriteFaultForTesting(std::nullopt);
+  SetWriteFault(std::nullopt);
   ASSERT_FALSE(m_desktop.Record().empty());
   EXPECT_EQ(m_desktop.Record().back(), "file error: Disk full while accessing " + crypt + ".");
   EXPECT_EQ(ReadFileBytes(plain), "some text");

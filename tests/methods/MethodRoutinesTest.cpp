@@ -11,6 +11,7 @@
 #include "methods/BlockTransforms.h"
 #include "methods/MethodRoutines.h"
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
 
@@ -58,7 +59,7 @@ std::string TrashedBody(std::string content) {
 
 class MethodRoutinesTest : public ::testing::Test {
  protected:
-  void TearDown() override { CFile::SetWriteFaultForTesting(std::nullopt); }
+  void TearDown() override { test::SetWriteFault(std::nullopt); }
 
   // Runs an encrypting routine from source content into a target that already holds prefix.
   int Encrypt(MethodRoutine routine, const std::string& content, const std::string& prefix = "") {
@@ -323,7 +324,7 @@ TEST_F(MethodRoutinesTest, TrashedEmptySourceStillAsksAndCompletes) {
 
 TEST_F(MethodRoutinesTest, AWriteFailureEndsTheRunAfterTheUpdatesBeforeIt) {
   const std::string content = RandomContent(5 * kBlock, 4);
-  CFile::SetWriteFaultForTesting(2 * kBlock + 100);
+  test::SetWriteFault(2 * kBlock + 100);
   try {
     Encrypt(EncryptQuick, content);
     ADD_FAILURE() << "no exception";
@@ -331,7 +332,7 @@ TEST_F(MethodRoutinesTest, AWriteFailureEndsTheRunAfterTheUpdatesBeforeIt) {
     EXPECT_EQ(e.GetCause(), CFileException::diskFull);
     EXPECT_EQ(e.GetFileName(), Crypt());
   }
-  CFile::SetWriteFaultForTesting(std::nullopt);
+  test::SetWriteFault(std::nullopt);
   // The third block's write fails before the meter could show 60.
   EXPECT_EQ(desktop.Percents(), (std::vector<int>{20, 40}));
   EXPECT_EQ(desktop.Record().back(), "meter closed");

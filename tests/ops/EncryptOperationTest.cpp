@@ -12,6 +12,7 @@
 #include "format/PasswordSignature.h"
 #include "platform/CFile.h"
 #include "settings/OptionsProfile.h"
+#include "support/FileFaults.h"
 #include "support/FileObserver.h"
 
 namespace quorvane::test {
@@ -295,7 +296,7 @@ TEST_F(EncryptOperation, OriginalOf4GiBIsRefusedBeforeACryptIsMade) {
   desktop.AnswerEncryptNames(FileNames{original, Path("huge.crp")});
   desktop.AnswerEncryptPassword("pw");
   // Should the refusal go, the copy fails fast instead of writing 4 GiB.
-  CFile::SetWriteFaultForTesting(1 << 20);
+  SetWriteFault(1 << 20);
 
   EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Refused);
 

@@ -7,6 +7,7 @@
 
 #include "OpsFixture.h"
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 
 namespace quorvane::test {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(FileErrors, DiskFullInTheCryptBodyEndsTheRunWithTheOriginalIntactAndNoWip
   app.m_strPendingFile = original;
   desktop.AnswerEncryptNames(FileNames{original, crypt});
   desktop.AnswerEncryptPassword("pw");
-  CFile::SetWriteFaultForTesting(HeaderLength(original, "pw") + 2 * 16384 + 100);
+  SetWriteFault(HeaderLength(original, "pw") + 2 * 16384 + 100);
 
   EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Failed);
 
@@ -49,7 +50,7 @@ TEST_F(FileErrors, DiskFullInTheDecryptedFileKeepsTheCryptAndLeavesNoTarget) {
   desktop.AnswerDecryptNames(FileNames{crypt, Path("out.txt")});
   desktop.AnswerDecryptPassword("pw");
   app.options.AllowNewDecryptionName = 1;
-  CFile::SetWriteFaultForTesting(3 * 16384);
+  SetWriteFault(3 * 16384);
 
   EXPECT_EQ(RunCommand(OnFileDecrypt, app, desktop), Outcome::Failed);
 
@@ -70,10 +71,10 @@ TEST_F(FileErrors, AWriteErrorInTheWipeKeepsTheCryptAndTheOriginal) {
   app.options.WipeandDeleteOriginalFile = 1;
   desktop.AnswerEncryptNames(FileNames{original, crypt});
   desktop.AnswerEncryptPassword("pw");
-  CFile::SetWriteFaultForTesting(HeaderLength(original, "pw") + content.size() + 1000);
+  SetWriteFault(HeaderLength(original, "pw") + content.size() + 1000);
 
   EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Failed);
-  CFile::SetWriteFaultForTesting(std::nullopt);
+  SetWriteFault(std::nullopt);
 
   EXPECT_EQ(desktop.Record().back(), "file error: Disk full while accessing " + original + ".");
   EXPECT_TRUE(Shows(desktop.Record(), "wipe meter"));

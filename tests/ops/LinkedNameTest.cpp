@@ -7,6 +7,7 @@
 
 #include "OpsFixture.h"
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 
 namespace quorvane::test {
 namespace {
@@ -53,12 +54,12 @@ TEST(LinkedOutputName, AnUnfinishedOutputLeavesTheLinkAndNothingBehindIt) {
       }
       desktop.AnswerReplace(true);
       if (c.diskFull) {
-        CFile::SetWriteFaultForTesting(2 * 16384 + 100);
+        SetWriteFault(2 * 16384 + 100);
       } else {
         desktop.CancelMeterAtPercent(1);
       }
       const Outcome outcome = RunCommand(c.decrypt ? OnFileDecrypt : OnFileEncrypt, app, desktop);
-      CFile::SetWriteFaultForTesting(std::nullopt);
+      SetWriteFault(std::nullopt);
       EXPECT_EQ(outcome, c.diskFull ? Outcome::Failed : Outcome::Cancelled);
     }
     EXPECT_FALSE(FileExists(behind)) << "an unfinished output was left behind the link";

@@ -3,11 +3,12 @@
 #include "format/PasswordSignature.h"
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 
 namespace quorvane::test {
 
 void OpsTest::TearDown() {
-  CFile::SetWriteFaultForTesting(std::nullopt);
+  SetWriteFault(std::nullopt);
   EXPECT_TRUE(app.m_strPendingFile.empty()) << "the pending name was left set";
 }
 

@@ -10,6 +10,7 @@
 
 #include "OpsFixture.h"
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 
 namespace quorvane::test {
 namespace {
@@ -71,10 +72,10 @@ TEST(OutputFaults, EveryOperationFailingInTurnLeavesTheInputOrTheWholeOutput) {
         desktop.AnswerEncryptNames(FileNames{original, crypt});
         desktop.AnswerEncryptPassword("pw");
       }
-      CFile::SetOperationFaultForTesting(faultAfter);
+      SetOperationFault(faultAfter);
       const Outcome outcome = RunCommand(c.decrypt ? OnFileDecrypt : OnFileEncrypt, app, desktop);
-      operations = CFile::OperationsForTesting();
-      CFile::SetOperationFaultForTesting(std::nullopt);
+      operations = FileOperations();
+      SetOperationFault(std::nullopt);
       return std::make_pair(outcome, desktop.Record());
     };
     const auto restore = [&] {

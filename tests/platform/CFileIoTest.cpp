@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/CFile.h"
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
 
 namespace quorvane::test {
@@ -68,7 +69,7 @@ TEST(CFileIo, MisuseThrowsWithTheCause) {
 
 class CFileWriteFault : public ::testing::Test {
  protected:
-  void TearDown() override { CFile::SetWriteFaultForTesting(std::nullopt); }
+  void TearDown() override { SetWriteFault(std::nullopt); }
 };
 
 TEST_F(CFileWriteFault, WritesUpToTheLimitThenFailsWithTheErrno) {
@@ -86,7 +87,7 @@ TEST_F(CFileWriteFault, WritesUpToTheLimitThenFailsWithTheErrno) {
     TempDir dir;
     CFile file;
     ASSERT_TRUE(file.Open(dir / "out", CFile::modeCreate | CFile::modeWrite));
-    CFile::SetWriteFaultForTesting(c.limit, c.error);
+    SetWriteFault(c.limit, c.error);
     const bool firstFits = c.firstWrite <= c.limit;
     try {
       file.Write("abcdefgh", c.firstWrite);
@@ -99,7 +100,7 @@ TEST_F(CFileWriteFault, WritesUpToTheLimitThenFailsWithTheErrno) {
       EXPECT_EQ(e.GetFileName(), dir / "out");
     }
     file.Abort();
-    CFile::SetWriteFaultForTesting(std::nullopt);
+    SetWriteFault(std::nullopt);
     EXPECT_EQ(ReadFileBytes(dir / "out"), std::string("abcdefgh").substr(0, c.limit));
   }
 }
@@ -110,11 +111,11 @@ TEST_F(CFileWriteFault, CountsBytesAcrossFilesAndSwitchesOff) {
   CFile second;
   ASSERT_TRUE(first.Open(dir / "1", CFile::modeCreate | CFile::modeWrite));
   ASSERT_TRUE(second.Open(dir / "2", CFile::modeCreate | CFile::modeWrite));
-  CFile::SetWriteFaultForTesting(4);
+  SetWriteFault(4);
   first.Write("abc", 3);
   EXPECT_THROW(second.Write("de", 2), CFileException);
   EXPECT_THROW(first.Write("f", 1), CFileException);  // the fault stays on
-  CFile::SetWriteFaultForTesting(std::nullopt);
+  SetWriteFault(std::nullopt);
   first.Write("g", 1);
   first.Close();
   second.Close();

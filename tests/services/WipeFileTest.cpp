@@ -8,6 +8,7 @@
 #include "platform/CFile.h"
 #include "platform/FileIdentity.h"
 #include "services/WipeFile.h"
+#include "support/FileFaults.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
 
@@ -38,7 +39,7 @@ bool NotHeld(const std::string& name) {
 
 class WipeFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { CFile::SetWriteFaultForTesting(std::nullopt); }
+  void TearDown() override { SetWriteFault(std::nullopt); }
 };
 
 TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
@@ -49,7 +50,7 @@ TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
     WriteFileBytes(name, Pattern(length));
     const FileIdentity before = Now(name);
     // Exactly three lengths' worth of bytes may be written; one more would fail the wipe.
-    CFile::SetWriteFaultForTesting(3 * length);
+    SetWriteFault(3 * length);
 
     ScriptedDesktop desktop;
     EXPECT_EQ(WipeFile(name, before, desktop, desktop), WipeResult::Wiped);
@@ -59,7 +60,7 @@ TEST_F(WipeFileTest, ThreePassesOfZerosKeepTheLength) {
     const std::string after = ReadFileBytes(name);
     EXPECT_EQ(after, std::string(length, '\0')) << "length " << length;
     EXPECT_TRUE(FileExists(name));  // deleting is the caller's job
-    CFile::SetWriteFaultForTesting(std::nullopt);
+    SetWriteFault(std::nullopt);
   }
 }
 
@@ -67,7 +68,7 @@ TEST_F(WipeFileTest, AShortWipeIsCaughtByTheByteCount) {
   // The counterpart of the limit above: one byte fewer than three passes does not suffice.
   TempDir dir;
   WriteFileBytes(dir / "a", Pattern(16385));
-  CFile::SetWriteFaultForTesting(3 * 16385 - 1);
+  SetWriteFault(3 * 16385 - 1);
   ScriptedDesktop desktop;
   EXPECT_THROW(WipeFile(dir / "a", Now(dir / "a"), desktop, desktop), CFileException);
 }
@@ -98,7 +99,7 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
   TempDir dir;
   const std::string name = dir / "a";
   WriteFileBytes(name, Pattern(40000));
-  CFile::SetWriteFaultForTesting(50000, 5 /* EIO */);  // in the second pass
+  SetWriteFault(50000, EIO);  // in the second pass
   ScriptedDesktop desktop;
   try {
     WipeFile(name, Now(name), desktop, desktop);
@@ -109,7 +110,7 @@ TEST_F(WipeFileTest, AWriteFailureClosesTheMeterAndTheFile) {
   }
   EXPECT_EQ(desktop.Record(), (std::vector<std::string>{"wipe meter", "wipe bar 33",
                                                         "wipe label Pass 2", "wipe closed"}));
-  CFile::SetWriteFaultForTesting(std::nullopt);
+  SetWriteFault(std::nullopt);
   CFile again;
   EXPECT_TRUE(again.Open(name, CFile::modeReadWrite));  // the lock went with the file
   EXPECT_EQ(again.GetLength(), 40000u);
