@@ -89,48 +89,69 @@ TEST_F(CliUpgrade, RefusedUpgradesLeaveTheCryptAndSayWhy) {
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), before);
 }
 
-TEST_F(CliUpgrade, AKillInTheMiddleLeavesTheClassicCryptIntact) {
-  // Large enough that the program is still writing the new crypt when it is killed.
-  TempDir shm("/dev/shm");
-  const std::string original = shm / "big.bin";
-  const std::string crypt = shm / "big.crp";
-  {
+// A classic crypt large enough that the program is still writing the new crypt when a signal
+// reaches it, in /dev/shm, and an upgrade of it stopped by the signal once the new crypt's
+// temporary holds a few chunks.
+class CliUpgradeStopped : public CliTest {
+ protected:
+  void SetUp() override {
+    const std::string original = m_shm / "big.bin";
     std::string block = SampleBytes(1 << 20);
     std::FILE* file = std::fopen(original.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    for (int i = 0; i < 384; ++i) {
+    for (int i = 0; i < 256; ++i) {
       block[0] = static_cast<char>(i);
       ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), file), block.size());
     }
     std::fclose(file);
+    EncryptOk({"-m", "quick", "-o", Crypt(), original});
+    std::filesystem::remove(original);
+    m_before = ReadFileBytes(Crypt());
   }
-  EncryptOk({"-m", "quick", "-o", crypt, original});
-  std::filesystem::remove(original);
-  const std::string before = ReadFileBytes(crypt);
 
-  CliInvocation invocation =
-      Invocation({"upgrade", "-q", "--password-file", PasswordFile("secret\n"),
-                  "--new-password-file", PasswordFile("fresh\n", "new"), crypt});
-  CliProcess upgrade(invocation);
-  // Killed once the new crypt's temporary holds a few chunks.
-  std::uintmax_t written = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (upgrade.Running() && std::chrono::steady_clock::now() < deadline) {
-    const std::vector<std::string> temporaries = TemporariesIn(shm.Path());
-    std::error_code error;
-    if (!temporaries.empty()) written = std::filesystem::file_size(shm / temporaries[0], error);
-    if (!error && written >= (4u << 20)) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  std::string Crypt() const { return m_shm / "big.crp"; }
+
+  // Starts the upgrade and sends the signal once the new crypt is partly written; the result.
+  CliResult UpgradeStoppedBy(int signal) {
+    CliProcess upgrade(
+        Invocation({"upgrade", "-q", "--password-file", PasswordFile("secret\n"),
+                    "--new-password-file", PasswordFile("fresh\n", "new"), Crypt()}));
+    std::uintmax_t written = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (upgrade.Running() && std::chrono::steady_clock::now() < deadline) {
+      const std::vector<std::string> temporaries = TemporariesIn(m_shm.Path());
+      std::error_code error;
+      if (!temporaries.empty()) written = std::filesystem::file_size(m_shm / temporaries[0], error);
+      if (!error && written >= (4u << 20)) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_TRUE(upgrade.Running()) << "the upgrade ended before the signal";
+    EXPECT_EQ(kill(upgrade.pid(), signal), 0);
+    EXPECT_LT(written, m_before.size()) << "stopped after the new crypt was complete";
+    return upgrade.Wait();
   }
-  ASSERT_TRUE(upgrade.Running()) << "the upgrade ended before it could be killed";
-  ASSERT_EQ(kill(upgrade.pid(), SIGKILL), 0);
-  EXPECT_EQ(upgrade.Wait().status, 128 + SIGKILL);
-  EXPECT_LT(written, before.size()) << "killed after the new crypt was complete";
 
-  EXPECT_TRUE(ReadFileBytes(crypt) == before) << "the classic crypt was changed";
-  EXPECT_EQ(MethodByte(crypt), 1);
+  void ExpectClassicCryptIntact() const {
+    EXPECT_TRUE(ReadFileBytes(Crypt()) == m_before) << "the classic crypt was changed";
+    EXPECT_EQ(MethodByte(Crypt()), 1);
+  }
+
+  TempDir m_shm{"/dev/shm"};
+  std::string m_before;
+};
+
+TEST_F(CliUpgradeStopped, AKillInTheMiddleLeavesTheClassicCryptIntact) {
+  EXPECT_EQ(UpgradeStoppedBy(SIGKILL).status, 128 + SIGKILL);
+  ExpectClassicCryptIntact();
   // What the kill left is the temporary alone, recognisable by its name.
-  EXPECT_EQ(TemporariesIn(shm.Path()).size(), 1u);
+  EXPECT_EQ(TemporariesIn(m_shm.Path()).size(), 1u);
+}
+
+TEST_F(CliUpgradeStopped, CtrlCCancelsAndTakesTheTemporaryAway) {
+  const CliResult result = UpgradeStoppedBy(SIGINT);
+  EXPECT_EQ(result.status, 1);
+  ExpectClassicCryptIntact();
+  EXPECT_THAT(TemporariesIn(m_shm.Path()), IsEmpty());
 }
 
 }  // namespace
