@@ -69,7 +69,7 @@ class MethodRoutinesTest : public ::testing::Test {
     EXPECT_TRUE(source.Open(Source(), CFile::modeRead));
     EXPECT_TRUE(target.Open(Crypt(), CFile::modeCreate | CFile::modeWrite));
     if (!prefix.empty()) target.Write(prefix.data(), prefix.size());
-    return routine(source, target, desktop, desktop);
+    return routine(source, target, m_desktop, m_desktop);
   }
 
   // Runs a decrypting routine over a crypt of header + body, from the first body byte.
@@ -80,15 +80,15 @@ class MethodRoutinesTest : public ::testing::Test {
     EXPECT_TRUE(source.Open(Crypt(), CFile::modeRead));
     EXPECT_TRUE(target.Open(Restored(), CFile::modeCreate | CFile::modeWrite));
     source.Seek(static_cast<std::int64_t>(header.size()), CFile::begin);
-    return routine(source, target, desktop, desktop);
+    return routine(source, target, m_desktop, m_desktop);
   }
 
-  std::string Source() const { return dir / "report.txt"; }
-  std::string Crypt() const { return dir / "report.crp"; }
-  std::string Restored() const { return dir / "restored.txt"; }
+  std::string Source() const { return m_dir / "report.txt"; }
+  std::string Crypt() const { return m_dir / "report.crp"; }
+  std::string Restored() const { return m_dir / "restored.txt"; }
 
-  TempDir dir;
-  ScriptedDesktop desktop;
+  TempDir m_dir;
+  ScriptedDesktop m_desktop;
 };
 
 const std::string kHeader =
@@ -118,7 +118,7 @@ TEST_F(MethodRoutinesTest, WholeFilesRoundTripThroughEachReversibleMethod) {
       EXPECT_EQ(body, BlockwiseBody(content, method.transform));
       ASSERT_EQ(Decrypt(method.decrypt, kHeader, body), 1);
       EXPECT_EQ(ReadFileBytes(Restored()), content);
-      desktop.ClearRecord();
+      m_desktop.ClearRecord();
     }
   }
 }
@@ -126,11 +126,11 @@ TEST_F(MethodRoutinesTest, WholeFilesRoundTripThroughEachReversibleMethod) {
 TEST_F(MethodRoutinesTest, TrashedBodyFollowsTheGeneratorFromSeed47InEveryRun) {
   const std::string content = RandomContent(3 * kBlock + 7, 9);
   for (int run = 0; run < 2; ++run) {
-    desktop.AnswerConfirm(true);
+    m_desktop.AnswerConfirm(true);
     ASSERT_EQ(Encrypt(EncryptTrashed, content), 1);
     EXPECT_EQ(ReadFileBytes(Crypt()), TrashedBody(content)) << "run " << run;
   }
-  desktop.AnswerConfirm(true);
+  m_desktop.AnswerConfirm(true);
   ASSERT_EQ(Encrypt(EncryptTrashed, "abc"), 1);
   EXPECT_EQ(ReadFileBytes(Crypt()), "\xE1\x7E\xF7");
 }
@@ -140,23 +140,23 @@ TEST_F(MethodRoutinesTest, TrashedBodyFollowsTheGeneratorFromSeed47InEveryRun) {
 TEST_F(MethodRoutinesTest, ANestedTrashedRunLeavesTheOuterBodyIntact) {
   const std::string outer = RandomContent(4 * kBlock, 12);
   const std::string inner = RandomContent(2 * kBlock + 5, 13);
-  WriteFileBytes(dir / "inner.txt", inner);
+  WriteFileBytes(m_dir / "inner.txt", inner);
   bool nested = false;
-  desktop.OnPercent([&](int percent) {
+  m_desktop.OnPercent([&](int percent) {
     if (nested || percent != 50) return;
     nested = true;
     CFile source;
     CFile target;
-    ASSERT_TRUE(source.Open(dir / "inner.txt", CFile::modeRead));
-    ASSERT_TRUE(target.Open(dir / "inner.crp", CFile::modeCreate | CFile::modeWrite));
-    EXPECT_EQ(EncryptTrashed(source, target, desktop, desktop), 1);
+    ASSERT_TRUE(source.Open(m_dir / "inner.txt", CFile::modeRead));
+    ASSERT_TRUE(target.Open(m_dir / "inner.crp", CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(EncryptTrashed(source, target, m_desktop, m_desktop), 1);
   });
-  desktop.AnswerConfirm(true);
-  desktop.AnswerConfirm(true);
+  m_desktop.AnswerConfirm(true);
+  m_desktop.AnswerConfirm(true);
   ASSERT_EQ(Encrypt(EncryptTrashed, outer), 1);
   EXPECT_TRUE(nested);
   EXPECT_EQ(ReadFileBytes(Crypt()), TrashedBody(outer));
-  EXPECT_EQ(ReadFileBytes(dir / "inner.crp"), TrashedBody(inner));
+  EXPECT_EQ(ReadFileBytes(m_dir / "inner.crp"), TrashedBody(inner));
 }
 
 TEST_F(MethodRoutinesTest, EachRoutineShowsItsCaptionAndMethodLine) {
@@ -174,10 +174,10 @@ TEST_F(MethodRoutinesTest, EachRoutineShowsItsCaptionAndMethodLine) {
       {EncryptTrashed, false, "Using Trashed Encryption Method"},
   };
   for (const auto& c : cases) {
-    desktop.ClearRecord();
+    m_desktop.ClearRecord();
     std::vector<std::string> expected;
     if (c.routine == EncryptTrashed) {
-      desktop.AnswerConfirm(true);
+      m_desktop.AnswerConfirm(true);
       expected.push_back("confirm: " + kTrashedWarning);
     }
     if (c.decrypting) {
@@ -190,7 +190,7 @@ TEST_F(MethodRoutinesTest, EachRoutineShowsItsCaptionAndMethodLine) {
                          c.line);
     }
     expected.push_back("meter closed");
-    EXPECT_EQ(desktop.Record(), expected) << c.line;
+    EXPECT_EQ(m_desktop.Record(), expected) << c.line;
   }
 }
 
@@ -216,9 +216,9 @@ TEST_F(MethodRoutinesTest, MeterMovesOnlyWhenThePercentageGrows) {
       {200 * kBlock, OneTo100ThenFinal()},
   };
   for (const auto& c : cases) {
-    desktop.ClearRecord();
+    m_desktop.ClearRecord();
     ASSERT_EQ(Encrypt(EncryptQuick, std::string(c.size, 'x')), 1);
-    EXPECT_EQ(desktop.Percents(), c.percents) << "size " << c.size;
+    EXPECT_EQ(m_desktop.Percents(), c.percents) << "size " << c.size;
   }
 }
 
@@ -233,18 +233,18 @@ TEST_F(MethodRoutinesTest, DecryptionCountsTheHeaderAsDone) {
       {0, {100}},
   };
   for (const auto& c : cases) {
-    desktop.ClearRecord();
+    m_desktop.ClearRecord();
     ASSERT_EQ(Decrypt(DecryptSecure, kHeader, std::string(c.body, 'x')), 1);
-    EXPECT_EQ(desktop.Percents(), c.percents) << "body " << c.body;
+    EXPECT_EQ(m_desktop.Percents(), c.percents) << "body " << c.body;
   }
 }
 
 TEST_F(MethodRoutinesTest, CancelSeenAfterAnUpdateStopsWithTheBlocksWrittenSoFar) {
   const std::string content = RandomContent(5 * kBlock, 1);
-  desktop.CancelMeterAtPercent(40);
+  m_desktop.CancelMeterAtPercent(40);
   EXPECT_EQ(Encrypt(EncryptSecure, content, kHeader), 0);
-  EXPECT_EQ(desktop.Percents(), (std::vector<int>{20, 40}));
-  EXPECT_EQ(desktop.Record(),
+  EXPECT_EQ(m_desktop.Percents(), (std::vector<int>{20, 40}));
+  EXPECT_EQ(m_desktop.Record(),
             (std::vector<std::string>{"meter: Encrypting File: | " + Source() + " | " + Crypt() +
                                           " | Using Secure Encryption Method",
                                       "meter closed",
@@ -252,12 +252,12 @@ TEST_F(MethodRoutinesTest, CancelSeenAfterAnUpdateStopsWithTheBlocksWrittenSoFar
   EXPECT_EQ(ReadFileBytes(Crypt()),
             kHeader + BlockwiseBody(content.substr(0, 2 * kBlock), SecureScramble));
 
-  desktop.ClearRecord();
-  desktop.CancelMeterAtPercent(1);
+  m_desktop.ClearRecord();
+  m_desktop.CancelMeterAtPercent(1);
   EXPECT_EQ(Decrypt(DecryptMaximum, kHeader, content), 0);
   // 65536 of 81961 bytes (header included) remain after the first block: 79.96 % -> 21.
-  EXPECT_EQ(desktop.Percents(), (std::vector<int>{21}));
-  EXPECT_EQ(desktop.Record().back(), MessageLine("Cancelling Decryption.", MessageIcon::Stop));
+  EXPECT_EQ(m_desktop.Percents(), (std::vector<int>{21}));
+  EXPECT_EQ(m_desktop.Record().back(), MessageLine("Cancelling Decryption.", MessageIcon::Stop));
   EXPECT_EQ(ReadFileBytes(Restored()), BlockwiseBody(content.substr(0, kBlock), MaximumUnscramble));
 }
 
@@ -265,13 +265,13 @@ TEST_F(MethodRoutinesTest, CancelBetweenSparseUpdatesKeepsExactlyTheBlocksBefore
   // 200 blocks: per cent p is first reached after block 2p - 1, so a cancel at 37 is seen after
   // block 73, in the middle of a run of blocks moved together.
   const std::string content = RandomContent(200 * kBlock + 3, 2);
-  desktop.AnswerConfirm(true);
-  desktop.CancelMeterAtPercent(37);
+  m_desktop.AnswerConfirm(true);
+  m_desktop.CancelMeterAtPercent(37);
   EXPECT_EQ(Encrypt(EncryptTrashed, content), 0);
-  EXPECT_EQ(desktop.Percents().back(), 37);
-  EXPECT_EQ(desktop.Percents().size(), 37u);
+  EXPECT_EQ(m_desktop.Percents().back(), 37);
+  EXPECT_EQ(m_desktop.Percents().size(), 37u);
   EXPECT_EQ(ReadFileBytes(Crypt()), TrashedBody(content.substr(0, 73 * kBlock)));
-  EXPECT_EQ(desktop.Record().back(), MessageLine("Cancelling Encryption", MessageIcon::Stop));
+  EXPECT_EQ(m_desktop.Record().back(), MessageLine("Cancelling Encryption", MessageIcon::Stop));
 }
 
 TEST_F(MethodRoutinesTest, CancelDuringTheFinalUpdateHasNoEffect) {
@@ -298,27 +298,27 @@ TEST_F(MethodRoutinesTest, CancelDuringTheFinalUpdateHasNoEffect) {
 }
 
 TEST_F(MethodRoutinesTest, DecliningTheTrashedWarningReadsAndWritesNothing) {
-  desktop.AnswerConfirm(false);
+  m_desktop.AnswerConfirm(false);
   WriteFileBytes(Source(), "secret");
   CFile source;
   CFile target;
   ASSERT_TRUE(source.Open(Source(), CFile::modeRead));
   ASSERT_TRUE(target.Open(Crypt(), CFile::modeCreate | CFile::modeWrite));
   target.Write(kHeader.data(), kHeader.size());
-  EXPECT_EQ(EncryptTrashed(source, target, desktop, desktop), 0);
-  EXPECT_EQ(desktop.Record(),
+  EXPECT_EQ(EncryptTrashed(source, target, m_desktop, m_desktop), 0);
+  EXPECT_EQ(m_desktop.Record(),
             (std::vector<std::string>{
                 "confirm: " + kTrashedWarning,
                 MessageLine("Cancelling Encryption Operation.", MessageIcon::Information)}));
-  EXPECT_TRUE(desktop.Percents().empty());
+  EXPECT_TRUE(m_desktop.Percents().empty());
   EXPECT_EQ(source.GetPosition(), 0u);
   EXPECT_EQ(target.GetLength(), kHeader.size());
 }
 
 TEST_F(MethodRoutinesTest, TrashedEmptySourceStillAsksAndCompletes) {
-  desktop.AnswerConfirm(true);
+  m_desktop.AnswerConfirm(true);
   EXPECT_EQ(Encrypt(EncryptTrashed, ""), 1);
-  EXPECT_EQ(desktop.Percents(), (std::vector<int>{100}));
+  EXPECT_EQ(m_desktop.Percents(), (std::vector<int>{100}));
   EXPECT_EQ(ReadFileBytes(Crypt()), "");
 }
 
@@ -334,8 +334,8 @@ TEST_F(MethodRoutinesTest, AWriteFailureEndsTheRunAfterTheUpdatesBeforeIt) {
   }
   test::SetWriteFault(std::nullopt);
   // The third block's write fails before the meter could show 60.
-  EXPECT_EQ(desktop.Percents(), (std::vector<int>{20, 40}));
-  EXPECT_EQ(desktop.Record().back(), "meter closed");
+  EXPECT_EQ(m_desktop.Percents(), (std::vector<int>{20, 40}));
+  EXPECT_EQ(m_desktop.Record().back(), "meter closed");
   EXPECT_EQ(ReadFileBytes(Crypt()),
             BlockwiseBody(content, SwapNibbles).substr(0, 2 * kBlock + 100));
 }

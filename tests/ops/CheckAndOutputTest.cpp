@@ -51,17 +51,17 @@ TEST_F(CryptCheck, ChecksThePasswordAndTheLengthAndWritesNothing) {
        "message stop: The password is correct, but the crypt is damaged: its contents are not "
        "those that were encrypted."},
   };
-  const std::vector<std::string> before = FolderEntries(dir.Path());
+  const std::vector<std::string> before = FolderEntries(m_dir.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.password.value_or("(cancel)"));
     ScriptedDesktop checker;
     checker.AnswerDecryptPassword(c.password);
-    app.m_strPendingFile = Path(c.file);
-    EXPECT_EQ(OnFileCheck(app, checker), c.outcome);
+    m_app.m_strPendingFile = Path(c.file);
+    EXPECT_EQ(OnFileCheck(m_app, checker), c.outcome);
     ASSERT_FALSE(checker.Record().empty());
     EXPECT_EQ(checker.Record().back(), c.last);
-    EXPECT_TRUE(app.m_strPendingFile.empty());
-    EXPECT_EQ(FolderEntries(dir.Path()), before) << "a check writes and removes nothing";
+    EXPECT_TRUE(m_app.m_strPendingFile.empty());
+    EXPECT_EQ(FolderEntries(m_dir.Path()), before) << "a check writes and removes nothing";
     EXPECT_TRUE(NotHeldOpen(Path(c.file)));
   }
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
@@ -75,15 +75,15 @@ TEST_F(DecryptIntoDescriptor, WritesTheOriginalAndKeepsTheCrypt) {
   MakeCrypt(Path("report.doc"), Path("a.crp"), "Tiger7", "Maximum");
   std::filesystem::remove(Path("report.doc"));
   const std::string crypt = ReadFileBytes(Path("a.crp"));
-  ASSERT_EQ(app.options.DeleteCryptAfterDecryption, 1) << "deleting is the default";
+  ASSERT_EQ(m_app.options.DeleteCryptAfterDecryption, 1) << "deleting is the default";
 
   const int out = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(out, 0);
-  desktop.AnswerDecryptPassword("Tiger7");
-  app.m_strPendingFile = Path("a.crp");
-  EXPECT_EQ(DecryptToOutput(app, desktop, out, "standard output"), Outcome::Completed);
+  m_desktop.AnswerDecryptPassword("Tiger7");
+  m_app.m_strPendingFile = Path("a.crp");
+  EXPECT_EQ(DecryptToOutput(m_app, m_desktop, out, "standard output"), Outcome::Completed);
   EXPECT_EQ(close(out), 0) << "the descriptor stays the caller's";
-  EXPECT_EQ(desktop.Record().back(), "message information: Decryption Process Completed.");
+  EXPECT_EQ(m_desktop.Record().back(), "message information: Decryption Process Completed.");
   EXPECT_EQ(ReadFileBytes(Path("out")), content);
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
   EXPECT_FALSE(FileExists(Path("report.doc"))) << "the recorded name is not written";
@@ -96,11 +96,11 @@ TEST_F(DecryptIntoDescriptor, RefusesToAppendToTheCryptItself) {
   // As `quorvane-cli decrypt -o - a.crp >> a.crp` would: reading it would never end.
   const int out = open(Path("a.crp").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(out, 0);
-  desktop.AnswerDecryptPassword("pw");
-  app.m_strPendingFile = Path("a.crp");
-  EXPECT_EQ(DecryptToOutput(app, desktop, out, "standard output"), Outcome::Failed);
+  m_desktop.AnswerDecryptPassword("pw");
+  m_app.m_strPendingFile = Path("a.crp");
+  EXPECT_EQ(DecryptToOutput(m_app, m_desktop, out, "standard output"), Outcome::Failed);
   close(out);
-  EXPECT_EQ(desktop.Record().back(), "message stop: Unable to create unencrypted file.");
+  EXPECT_EQ(m_desktop.Record().back(), "message stop: Unable to create unencrypted file.");
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
 }
 
@@ -110,12 +110,12 @@ TEST_F(DecryptIntoDescriptor, ACancelIsReportedAndTheCryptStays) {
   const std::string crypt = ReadFileBytes(Path("a.crp"));
   const int out = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(out, 0);
-  desktop.AnswerDecryptPassword("pw");
-  desktop.CancelMeterAtPercent(50);
-  app.m_strPendingFile = Path("a.crp");
-  EXPECT_EQ(DecryptToOutput(app, desktop, out, "standard output"), Outcome::Cancelled);
+  m_desktop.AnswerDecryptPassword("pw");
+  m_desktop.CancelMeterAtPercent(50);
+  m_app.m_strPendingFile = Path("a.crp");
+  EXPECT_EQ(DecryptToOutput(m_app, m_desktop, out, "standard output"), Outcome::Cancelled);
   close(out);
-  const std::vector<std::string>& record = desktop.Record();
+  const std::vector<std::string>& record = m_desktop.Record();
   ASSERT_GE(record.size(), 2u);
   EXPECT_EQ(record[record.size() - 2], "message stop: Cancelling Decryption.");
   EXPECT_EQ(record.back(),
@@ -162,16 +162,16 @@ TEST_F(StrongCheckAndOutput, CheckAuthenticatesTheWholeBodyAndWritesNothing) {
        "message stop: The password is correct, but the crypt is damaged: its contents are not "
        "those that were encrypted."},
   };
-  const std::vector<std::string> before = FolderEntries(dir.Path());
+  const std::vector<std::string> before = FolderEntries(m_dir.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.password);
     ScriptedDesktop checker;
     checker.AnswerDecryptPassword(c.password);
-    app.m_strPendingFile = Path(c.file);
-    EXPECT_EQ(OnFileCheck(app, checker), c.outcome);
+    m_app.m_strPendingFile = Path(c.file);
+    EXPECT_EQ(OnFileCheck(m_app, checker), c.outcome);
     ASSERT_FALSE(checker.Record().empty());
     EXPECT_EQ(checker.Record().back(), c.last);
-    EXPECT_EQ(FolderEntries(dir.Path()), before) << "a check writes and removes nothing";
+    EXPECT_EQ(FolderEntries(m_dir.Path()), before) << "a check writes and removes nothing";
     EXPECT_TRUE(NotHeldOpen(Path(c.file)));
   }
   EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);
@@ -186,8 +186,8 @@ TEST_F(StrongCheckAndOutput, OutputGetsTheBytesInOrderAndStopsBeforeDamage) {
     ASSERT_GE(out, 0);
     ScriptedDesktop reader;
     reader.AnswerDecryptPassword("Tiger7");
-    app.m_strPendingFile = Path(file);
-    EXPECT_EQ(DecryptToOutput(app, reader, out, "standard output"),
+    m_app.m_strPendingFile = Path(file);
+    EXPECT_EQ(DecryptToOutput(m_app, reader, out, "standard output"),
               isDamaged ? Outcome::Failed : Outcome::Completed);
     close(out);
     const std::string written = ReadFileBytes(Path("out"));

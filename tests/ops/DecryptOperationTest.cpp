@@ -28,12 +28,12 @@ TEST_F(DecryptOperation, DefaultRunRestoresTheHeaderNameAndRemovesTheCrypt) {
   WriteFileBytes(original, content);
   MakeCrypt(original, crypt, "Tiger7");
   std::filesystem::remove(original);
-  desktop.AnswerDecryptNames(FileNames{crypt, "(Name Restored From Encryption Header)"});
-  desktop.AnswerDecryptPassword("Tiger7");
+  m_desktop.AnswerDecryptNames(FileNames{crypt, "(Name Restored From Encryption Header)"});
+  m_desktop.AnswerDecryptPassword("Tiger7");
 
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record(),
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"decrypt names", "decrypt password",
                    MeterLine("Decrypting File:", crypt, original, "Using Secure Decryption Method"),
                    "meter closed", "message information: Decryption Process Completed."}));
@@ -55,7 +55,7 @@ TEST_F(DecryptOperation, EveryMethodRoundTrips) {
       ScriptedDesktop quiet;
       quiet.AnswerDecryptNames(FileNames{Path("plain.crp"), ""});
       quiet.AnswerDecryptPassword("secret");
-      EXPECT_EQ(OnFileDecrypt(app, quiet), Outcome::Completed);
+      EXPECT_EQ(OnFileDecrypt(m_app, quiet), Outcome::Completed);
       EXPECT_EQ(ReadFileBytes(original), content);
       EXPECT_FALSE(FileExists(Path("plain.crp")));
     }
@@ -67,12 +67,12 @@ TEST_F(DecryptOperation, DroppedCryptGoesStraightToThePassword) {
   WriteFileBytes(original, "dropped");
   MakeCrypt(original, Path("a.crp"), "pw", "Quick");
   std::filesystem::remove(original);
-  app.m_strPendingFile = Path("a.crp");
-  desktop.AnswerDecryptPassword("pw");
+  m_app.m_strPendingFile = Path("a.crp");
+  m_desktop.AnswerDecryptPassword("pw");
 
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record().front(), "decrypt password");
+  EXPECT_EQ(m_desktop.Record().front(), "decrypt password");
   EXPECT_EQ(ReadFileBytes(original), "dropped");
 }
 
@@ -80,23 +80,23 @@ TEST_F(DecryptOperation, NewNameIsUsedWhenAllowedAndTheHeaderNameWhenLeftEmpty) 
   const std::string original = Path("a.txt");
   WriteFileBytes(original, "first");
   MakeCrypt(original, Path("a.crp"), "pw");
-  app.options.AllowNewDecryptionName = 5;  // any non-zero value counts as set
-  app.options.DeleteCryptAfterDecryption = 0;
-  app.m_strPendingFile = Path("a.crp");
-  desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("elsewhere.txt")});
-  desktop.AnswerDecryptPassword("pw");
-  desktop.AnswerDecryptNames(FileNames{Path("a.crp"), ""});
-  desktop.AnswerDecryptPassword("pw");
+  m_app.options.AllowNewDecryptionName = 5;  // any non-zero value counts as set
+  m_app.options.DeleteCryptAfterDecryption = 0;
+  m_app.m_strPendingFile = Path("a.crp");
+  m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("elsewhere.txt")});
+  m_desktop.AnswerDecryptPassword("pw");
+  m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), ""});
+  m_desktop.AnswerDecryptPassword("pw");
   WriteFileBytes(original, "changed since");
 
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("elsewhere.txt")), "first");
   EXPECT_EQ(ReadFileBytes(original), "changed since");
-  EXPECT_EQ(desktop.Record().front(), "decrypt names locked=" + Path("a.crp") + " new-name");
+  EXPECT_EQ(m_desktop.Record().front(), "decrypt names locked=" + Path("a.crp") + " new-name");
 
-  app.m_strPendingFile = Path("a.crp");
-  desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  m_app.m_strPendingFile = Path("a.crp");
+  m_desktop.AnswerReplace(true);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(original), "first");
   EXPECT_TRUE(FileExists(Path("a.crp")));
 }
@@ -118,15 +118,15 @@ TEST_F(DecryptOperation, CryptOfTheWrongLengthKeepsItsPartAndTheCrypt) {
         crypt,
         static_cast<std::uintmax_t>(static_cast<long>(std::filesystem::file_size(crypt)) + change));
     const std::string cryptBytes = ReadFileBytes(crypt);
-    app.options.DeleteCryptAfterDecryption = 1;
-    app.m_strPendingFile = crypt;
-    desktop.ClearRecord();
-    desktop.AnswerDecryptPassword("pw");
+    m_app.options.DeleteCryptAfterDecryption = 1;
+    m_app.m_strPendingFile = crypt;
+    m_desktop.ClearRecord();
+    m_desktop.AnswerDecryptPassword("pw");
 
-    EXPECT_EQ(RunCommand(OnFileDecrypt, app, desktop), Outcome::Failed);
+    EXPECT_EQ(RunCommand(OnFileDecrypt, m_app, m_desktop), Outcome::Failed);
 
     EXPECT_EQ(
-        desktop.Record(),
+        m_desktop.Record(),
         (Lines{"decrypt password",
                MeterLine("Decrypting File:", crypt, original, "Using Secure Decryption Method"),
                "meter closed", kLengthWarning}));
@@ -314,12 +314,12 @@ TEST_F(DecryptOperation, SoundHandMadeHeaderWithMethodZeroDecryptsWithQuick) {
   const std::string crypt = Path("a.crp");
   WriteFileBytes(crypt,
                  *BuildCryptHeader(target, 3, MakePasswordSignature("right"), "") + "\x16\x26\x36");
-  app.m_strPendingFile = crypt;
-  desktop.AnswerDecryptPassword("right");
+  m_app.m_strPendingFile = crypt;
+  m_desktop.AnswerDecryptPassword("right");
 
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record().at(1),
+  EXPECT_EQ(m_desktop.Record().at(1),
             MeterLine("Decrypting File:", crypt, target, "Using Quick Decryption Method"));
   EXPECT_EQ(ReadFileBytes(target), "abc");
 }

@@ -32,12 +32,12 @@ TEST_F(EncryptOperation, DefaultRunWritesHeaderAndBodyAndShowsEachStepInOrder) {
   const std::string crypt = Path("report.crp");
   const std::string content = SampleBytes(2 * 16384 + 1000);
   WriteFileBytes(original, content);
-  desktop.AnswerEncryptNames(FileNames{original, crypt});
-  desktop.AnswerEncryptPassword("Tiger7");
+  m_desktop.AnswerEncryptNames(FileNames{original, crypt});
+  m_desktop.AnswerEncryptPassword("Tiger7");
 
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record(),
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"encrypt names", "encrypt password",
                    MeterLine("Encrypting File:", original, crypt, "Using Secure Encryption Method"),
                    "meter closed",
@@ -59,21 +59,21 @@ TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt
   WriteFileBytes(original, content);
   const FileObserver observer(original);
   const OptionsProfile profile(Path("quorvane.ini"));
-  app.profile = &profile;
-  app.options.AlwaysAskOptions = 1;
-  app.options.WipeandDeleteOriginalFile = 1;
-  app.options.MarkCryptAsHiddenFile = 1;
-  app.options.ForceCryptToHaveCRPExtention = 1;
-  app.options.EncryptionMethod = "Maximum";
-  app.m_strPendingFile = original;  // as a drop hands it over
-  desktop.AnswerOptions(app.options);
-  desktop.AnswerEncryptNames(FileNames{"ignored: the source is locked", Path("report.old.txt")});
-  desktop.AnswerEncryptPassword("pw");
+  m_app.profile = &profile;
+  m_app.options.AlwaysAskOptions = 1;
+  m_app.options.WipeandDeleteOriginalFile = 1;
+  m_app.options.MarkCryptAsHiddenFile = 1;
+  m_app.options.ForceCryptToHaveCRPExtention = 1;
+  m_app.options.EncryptionMethod = "Maximum";
+  m_app.m_strPendingFile = original;  // as a drop hands it over
+  m_desktop.AnswerOptions(m_app.options);
+  m_desktop.AnswerEncryptNames(FileNames{"ignored: the source is locked", Path("report.old.txt")});
+  m_desktop.AnswerEncryptPassword("pw");
 
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
 
   EXPECT_EQ(
-      desktop.Record(),
+      m_desktop.Record(),
       Concat({"options", "encrypt names locked=" + original, "encrypt password",
               MeterLine("Encrypting File:", original, crypt, "Using Maximum Encryption Method"),
               "meter closed"},
@@ -87,28 +87,28 @@ TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt
   EXPECT_TRUE(status.m_attribute & CFileStatus::hidden);
   EXPECT_EQ(DecryptInto(crypt, Path("restored"), "pw"), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("restored")), content);
-  EXPECT_TRUE(app.m_strPendingFile.empty());
+  EXPECT_TRUE(m_app.m_strPendingFile.empty());
   // The next Encrypt from the menu starts with empty fields again.
-  desktop.ClearRecord();
-  desktop.AnswerOptions(std::nullopt);
-  desktop.AnswerEncryptNames(std::nullopt);
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Cancelled);
-  EXPECT_EQ(desktop.Record(), (Lines{"options", "encrypt names"}));
+  m_desktop.ClearRecord();
+  m_desktop.AnswerOptions(std::nullopt);
+  m_desktop.AnswerEncryptNames(std::nullopt);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record(), (Lines{"options", "encrypt names"}));
 }
 
 // Two files of a folder whose name holds a dot each keep their own crypt, inside that folder;
 // with the originals wiped, a shared crypt name would have lost the first file.
 TEST_F(EncryptOperation, ForcedCrpExtensionGivesEachFileOfADottedFolderItsOwnCrypt) {
   ASSERT_EQ(mkdir(Path("my.dir").c_str(), 0700), 0);
-  app.options.ForceCryptToHaveCRPExtention = 1;
-  app.options.WipeandDeleteOriginalFile = 1;
-  app.options.AlwaysShowStats = 0;
+  m_app.options.ForceCryptToHaveCRPExtention = 1;
+  m_app.options.WipeandDeleteOriginalFile = 1;
+  m_app.options.AlwaysShowStats = 0;
   for (const std::string name : {"a", "b"}) {
     const std::string original = Path("my.dir/" + name + ".txt");
     WriteFileBytes(original, "file " + name);
-    desktop.AnswerEncryptNames(FileNames{original, Path("my.dir/" + name + ".crp")});
-    desktop.AnswerEncryptPassword("pw");
-    EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Completed) << name;
+    m_desktop.AnswerEncryptNames(FileNames{original, Path("my.dir/" + name + ".crp")});
+    m_desktop.AnswerEncryptPassword("pw");
+    EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Completed) << name;
     EXPECT_FALSE(FileExists(original));
   }
 
@@ -124,15 +124,15 @@ TEST_F(EncryptOperation, UnknownMethodNameWritesMethodZeroWithAQuickBody) {
   const std::string original = Path("a.txt");
   const std::string crypt = Path("a.crp");
   WriteFileBytes(original, "abc");
-  app.options.EncryptionMethod = "secure";
-  desktop.AnswerEncryptNames(FileNames{original, crypt});
-  desktop.AnswerEncryptPassword("k");
+  m_app.options.EncryptionMethod = "secure";
+  m_desktop.AnswerEncryptNames(FileNames{original, crypt});
+  m_desktop.AnswerEncryptPassword("k");
 
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record().at(2),
+  EXPECT_EQ(m_desktop.Record().at(2),
             MeterLine("Encrypting File:", original, crypt, "Using Quick Encryption Method"));
-  EXPECT_EQ(desktop.Record().at(4), StatisticsLine(crypt, original, 3, "k", "Corrupt Header"));
+  EXPECT_EQ(m_desktop.Record().at(4), StatisticsLine(crypt, original, 3, "k", "Corrupt Header"));
   const std::string written = ReadFileBytes(crypt);
   ASSERT_GT(written.size(), 3u);
   EXPECT_EQ(written[3], '\0');
@@ -142,14 +142,14 @@ TEST_F(EncryptOperation, UnknownMethodNameWritesMethodZeroWithAQuickBody) {
 TEST_F(EncryptOperation, StatisticsFollowOnlyWhenAlwaysShowStatsIsSet) {
   const std::string original = Path("empty");
   WriteFileBytes(original, "");
-  app.options.AlwaysShowStats = 0;
-  desktop.AnswerEncryptNames(FileNames{original, Path("empty.crp")});
-  desktop.AnswerEncryptPassword("pw");
+  m_app.options.AlwaysShowStats = 0;
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("empty.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
 
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record().back(), "message information: Encryption Process Completed.");
-  for (const std::string& line : desktop.Record()) EXPECT_NE(line.rfind("statistics", 0), 0u);
+  EXPECT_EQ(m_desktop.Record().back(), "message information: Encryption Process Completed.");
+  for (const std::string& line : m_desktop.Record()) EXPECT_NE(line.rfind("statistics", 0), 0u);
   // An empty original gives the header alone.
   EXPECT_EQ(ReadFileBytes(Path("empty.crp")).size(), HeaderLength(original, "pw"));
 }
@@ -293,14 +293,14 @@ TEST_F(EncryptOperation, OriginalOf4GiBIsRefusedBeforeACryptIsMade) {
   WriteFileBytes(original, "");
   const std::uintmax_t fourGiB = std::uintmax_t{1} << 32;
   std::filesystem::resize_file(original, fourGiB);  // sparse: no disk space used
-  desktop.AnswerEncryptNames(FileNames{original, Path("huge.crp")});
-  desktop.AnswerEncryptPassword("pw");
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("huge.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
   // Should the refusal go, the copy fails fast instead of writing 4 GiB.
   SetWriteFault(1 << 20);
 
-  EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Refused);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Refused);
 
-  EXPECT_EQ(desktop.Record().back(),
+  EXPECT_EQ(m_desktop.Record().back(),
             "message stop: The file selected for encryption is too large (4 GB or more). "
             "Process aborted.");
   EXPECT_FALSE(FileExists(Path("huge.crp")));

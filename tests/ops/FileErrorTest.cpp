@@ -25,17 +25,17 @@ TEST_F(FileErrors, DiskFullInTheCryptBodyEndsTheRunWithTheOriginalIntactAndNoWip
   const std::string crypt = Path("a.crp");
   const std::string content = SampleBytes(5 * 16384);
   WriteFileBytes(original, content);
-  app.options.WipeandDeleteOriginalFile = 1;
-  app.m_strPendingFile = original;
-  desktop.AnswerEncryptNames(FileNames{original, crypt});
-  desktop.AnswerEncryptPassword("pw");
+  m_app.options.WipeandDeleteOriginalFile = 1;
+  m_app.m_strPendingFile = original;
+  m_desktop.AnswerEncryptNames(FileNames{original, crypt});
+  m_desktop.AnswerEncryptPassword("pw");
   SetWriteFault(HeaderLength(original, "pw") + 2 * 16384 + 100);
 
-  EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Failed);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Failed);
 
-  EXPECT_EQ(desktop.Record().back(), "file error: Disk full while accessing " + crypt + ".");
-  EXPECT_FALSE(Shows(desktop.Record(), "wipe"));
-  EXPECT_FALSE(Shows(desktop.Record(), "statistics"));
+  EXPECT_EQ(m_desktop.Record().back(), "file error: Disk full while accessing " + crypt + ".");
+  EXPECT_FALSE(Shows(m_desktop.Record(), "wipe"));
+  EXPECT_FALSE(Shows(m_desktop.Record(), "statistics"));
   EXPECT_EQ(ReadFileBytes(original), content);
   EXPECT_TRUE(NotHeldOpen(original));
   EXPECT_FALSE(FileExists(crypt)) << "a cut crypt was left behind";
@@ -47,14 +47,14 @@ TEST_F(FileErrors, DiskFullInTheDecryptedFileKeepsTheCryptAndLeavesNoTarget) {
   WriteFileBytes(original, SampleBytes(5 * 16384));
   MakeCrypt(original, crypt, "pw");
   const std::string cryptBytes = ReadFileBytes(crypt);
-  desktop.AnswerDecryptNames(FileNames{crypt, Path("out.txt")});
-  desktop.AnswerDecryptPassword("pw");
-  app.options.AllowNewDecryptionName = 1;
+  m_desktop.AnswerDecryptNames(FileNames{crypt, Path("out.txt")});
+  m_desktop.AnswerDecryptPassword("pw");
+  m_app.options.AllowNewDecryptionName = 1;
   SetWriteFault(3 * 16384);
 
-  EXPECT_EQ(RunCommand(OnFileDecrypt, app, desktop), Outcome::Failed);
+  EXPECT_EQ(RunCommand(OnFileDecrypt, m_app, m_desktop), Outcome::Failed);
 
-  EXPECT_EQ(desktop.Record().back(),
+  EXPECT_EQ(m_desktop.Record().back(),
             "file error: Disk full while accessing " + Path("out.txt") + ".");
   EXPECT_EQ(ReadFileBytes(crypt), cryptBytes);
   EXPECT_TRUE(NotHeldOpen(crypt));
@@ -68,17 +68,17 @@ TEST_F(FileErrors, AWriteErrorInTheWipeKeepsTheCryptAndTheOriginal) {
   const std::string crypt = Path("a.crp");
   const std::string content = SampleBytes(40000);
   WriteFileBytes(original, content);
-  app.options.WipeandDeleteOriginalFile = 1;
-  desktop.AnswerEncryptNames(FileNames{original, crypt});
-  desktop.AnswerEncryptPassword("pw");
+  m_app.options.WipeandDeleteOriginalFile = 1;
+  m_desktop.AnswerEncryptNames(FileNames{original, crypt});
+  m_desktop.AnswerEncryptPassword("pw");
   SetWriteFault(HeaderLength(original, "pw") + content.size() + 1000);
 
-  EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Failed);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Failed);
   SetWriteFault(std::nullopt);
 
-  EXPECT_EQ(desktop.Record().back(), "file error: Disk full while accessing " + original + ".");
-  EXPECT_TRUE(Shows(desktop.Record(), "wipe meter"));
-  EXPECT_FALSE(Shows(desktop.Record(), "statistics"));
+  EXPECT_EQ(m_desktop.Record().back(), "file error: Disk full while accessing " + original + ".");
+  EXPECT_TRUE(Shows(m_desktop.Record(), "wipe meter"));
+  EXPECT_FALSE(Shows(m_desktop.Record(), "statistics"));
   EXPECT_TRUE(FileExists(original));
   EXPECT_EQ(DecryptInto(crypt, Path("restored"), "pw"), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("restored")), content);

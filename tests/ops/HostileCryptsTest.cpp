@@ -39,7 +39,7 @@ TEST_F(HostileCrypts, PatchingByteSeventeenOpensNothing) {
   WriteFileBytes(crypt, bytes);
   for (const char* password : {"a", "1", "banana"}) {
     Lines record;
-    EXPECT_EQ(DecryptWith(app, crypt, password, &record), Outcome::Refused) << password;
+    EXPECT_EQ(DecryptWith(m_app, crypt, password, &record), Outcome::Refused) << password;
     EXPECT_EQ(record.back(), kRefused);
   }
   EXPECT_EQ(ReadFileBytes(crypt), bytes);
@@ -64,13 +64,14 @@ TEST_F(HostileCrypts, NoOneBytePasswordOpensACryptOfALongerOne) {
     const std::string crypt = Path("plain.crp");
     const std::string bytes = CryptFileBytes(target, signedBytes, "content");
     WriteFileBytes(crypt, bytes);
-    app.options.DeleteCryptAfterDecryption = 0;
+    m_app.options.DeleteCryptAfterDecryption = 0;
     for (int byte = 1; byte < 256; ++byte) {
-      ASSERT_EQ(DecryptWith(app, crypt, std::string(1, static_cast<char>(byte))), Outcome::Refused)
+      ASSERT_EQ(DecryptWith(m_app, crypt, std::string(1, static_cast<char>(byte))),
+                Outcome::Refused)
           << password << " opened by byte " << byte;
     }
     EXPECT_FALSE(FileExists(target));
-    EXPECT_EQ(DecryptWith(app, crypt, password), Outcome::Completed) << password;
+    EXPECT_EQ(DecryptWith(m_app, crypt, password), Outcome::Completed) << password;
     EXPECT_EQ(ReadFileBytes(target), "content");
     EXPECT_EQ(ReadFileBytes(crypt), bytes);
     std::filesystem::remove(target);
@@ -84,7 +85,7 @@ class RecordedPlace : public OpsTest {
   void SetUp() override {
     std::filesystem::create_directory(Path("mail"));
     std::filesystem::create_directory(Path("home"));
-    app.options.DeleteCryptAfterDecryption = 0;  // the crypt stays, so the folders compare
+    m_app.options.DeleteCryptAfterDecryption = 0;  // the crypt stays, so the folders compare
   }
   std::string Crypt() const { return Path("mail/in.crp"); }
   // Lays the crypt out with this recorded name and decrypts it with one answer queued.
@@ -93,8 +94,8 @@ class RecordedPlace : public OpsTest {
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword("pw");
     if (answer) desk.AnswerRecordedPlace(*answer);
-    app.m_strPendingFile = Crypt();
-    const Outcome outcome = OnFileDecrypt(app, desk);
+    m_app.m_strPendingFile = Crypt();
+    const Outcome outcome = OnFileDecrypt(m_app, desk);
     record = desk.Record();
     restored = desk.Restored();
     return outcome;

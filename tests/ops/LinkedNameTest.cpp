@@ -81,12 +81,12 @@ TEST_F(LinkedOriginalName, WipeAndDeleteRemovesTheWipedFile) {
   const std::string content = SampleBytes(20000);
   WriteFileBytes(behind, content);
   ASSERT_EQ(symlink(behind.c_str(), link.c_str()), 0);
-  app.options.WipeandDeleteOriginalFile = 1;
-  app.options.AlwaysShowStats = 0;
-  desktop.AnswerEncryptNames(FileNames{link, Path("a.crp")});
-  desktop.AnswerEncryptPassword("pw");
+  m_app.options.WipeandDeleteOriginalFile = 1;
+  m_app.options.AlwaysShowStats = 0;
+  m_desktop.AnswerEncryptNames(FileNames{link, Path("a.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
 
-  EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Completed);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Completed);
 
   EXPECT_FALSE(FileExists(behind)) << "the wiped file was left in place";
   EXPECT_EQ(DecryptInto(Path("a.crp"), Path("restored"), "pw"), Outcome::Completed);

@@ -91,19 +91,19 @@ TEST_F(OpenDispatchRun, DroppedPlainFileAndItsCryptMakeAFullRoundTrip) {
   const std::string original = Path("notes.txt");
   const std::string content = SampleBytes(20000);
   WriteFileBytes(original, content);
-  app.m_strPendingFile = original;
-  desktop.AnswerEncryptNames(FileNames{"", Path("notes.crp")});
-  desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileOpen(app, desktop), Outcome::Completed);
+  m_app.m_strPendingFile = original;
+  m_desktop.AnswerEncryptNames(FileNames{"", Path("notes.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
   std::filesystem::remove(original);
 
-  app.m_strPendingFile = Path("notes.crp");
-  desktop.AnswerDecryptPassword("pw");
-  EXPECT_EQ(OnFileOpen(app, desktop), Outcome::Completed);
+  m_app.m_strPendingFile = Path("notes.crp");
+  m_desktop.AnswerDecryptPassword("pw");
+  EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
 
   EXPECT_EQ(ReadFileBytes(original), content);
   EXPECT_FALSE(FileExists(Path("notes.crp")));
-  EXPECT_EQ(desktop.Record().back(), "message information: Decryption Process Completed.");
+  EXPECT_EQ(m_desktop.Record().back(), "message information: Decryption Process Completed.");
 }
 
 // A drop while a run copies runs nested inside it: the file the outer run holds open cannot be
@@ -112,19 +112,19 @@ TEST_F(OpenDispatchRun, NestedDropOfTheFileBeingEncryptedIsRefused) {
   const std::string original = Path("big.bin");
   const std::string content = SampleBytes(4 * 16384);
   WriteFileBytes(original, content);
-  desktop.AnswerEncryptNames(FileNames{original, Path("big.crp")});
-  desktop.AnswerEncryptPassword("pw");
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("big.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
   bool dropped = false;
-  desktop.OnPercent([&](int) {
+  m_desktop.OnPercent([&](int) {
     if (dropped) return;
     dropped = true;
-    app.m_strPendingFile = original;
-    EXPECT_EQ(OnFileOpen(app, desktop), Outcome::Failed);
+    m_app.m_strPendingFile = original;
+    EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Failed);
   });
 
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
 
-  const Lines& record = desktop.Record();
+  const Lines& record = m_desktop.Record();
   EXPECT_NE(std::find(record.begin(), record.end(),
                       "message stop: Unable to open dragged-and-dropped file for processing."),
             record.end());

@@ -9,7 +9,7 @@ namespace quorvane::test {
 
 void OpsTest::TearDown() {
   SetWriteFault(std::nullopt);
-  EXPECT_TRUE(app.m_strPendingFile.empty()) << "the pending name was left set";
+  EXPECT_TRUE(m_app.m_strPendingFile.empty()) << "the pending name was left set";
 }
 
 void StrongOpsTest::SetUp() {

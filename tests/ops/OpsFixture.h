@@ -22,7 +22,7 @@ class OpsTest : public ::testing::Test {
  protected:
   void TearDown() override;
 
-  std::string Path(const std::string& name) const { return dir / name; }
+  std::string Path(const std::string& name) const { return m_dir / name; }
 
   // Encrypts original into crypt through the Encrypt command (the Trashed warning answered OK).
   void MakeCrypt(const std::string& original, const std::string& crypt, const std::string& password,
@@ -31,9 +31,9 @@ class OpsTest : public ::testing::Test {
   Outcome DecryptInto(const std::string& crypt, const std::string& target,
                       const std::string& password);
 
-  TempDir dir;
-  AppState app;
-  ScriptedDesktop desktop;
+  TempDir m_dir;
+  AppState m_app;
+  ScriptedDesktop m_desktop;
 };
 
 // The same with small key-derivation limits for new Strong crypts, so that they are quick to

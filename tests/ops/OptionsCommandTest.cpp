@@ -27,19 +27,19 @@ class OptionsCommand : public OpsTest {
  protected:
   void SetUp() override {
     profile.emplace(Path("quorvane.ini"));
-    app.profile = &*profile;
+    m_app.profile = &*profile;
   }
   std::optional<OptionsProfile> profile;
 };
 
 TEST_F(OptionsCommand, OkTakesTheDialogsValuesAndWritesAllEightKeys) {
-  app.options = profile->Load();
-  EXPECT_EQ(app.options, AppOptions{});  // no profile yet: the defaults
-  desktop.AnswerOptions(app.options);    // OK without a change
+  m_app.options = profile->Load();
+  EXPECT_EQ(m_app.options, AppOptions{});  // no profile yet: the defaults
+  m_desktop.AnswerOptions(m_app.options);  // OK without a change
 
-  EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
 
-  EXPECT_EQ(desktop.Record(), Lines{"options"});
+  EXPECT_EQ(m_desktop.Record(), Lines{"options"});
   const std::string ini = ReadFileBytes(Path("quorvane.ini"));
   EXPECT_NE(ini.find("[Options]"), std::string::npos);
   for (const char* key : kKeys) {
@@ -50,21 +50,21 @@ TEST_F(OptionsCommand, OkTakesTheDialogsValuesAndWritesAllEightKeys) {
   edited.EncryptionMethod = "Quick";
   edited.WipeandDeleteOriginalFile = 1;
   edited.AlwaysShowStats = 0;
-  desktop.AnswerOptions(edited);
-  EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Completed);
-  EXPECT_EQ(app.options, edited);
+  m_desktop.AnswerOptions(edited);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_app.options, edited);
   EXPECT_EQ(profile->Load(), edited);
 }
 
 TEST_F(OptionsCommand, CancelChangesNothingAndWritesNothing) {
-  app.options.MarkCryptAsHiddenFile = 5;
-  const AppOptions before = app.options;
-  desktop.AnswerOptions(std::nullopt);
+  m_app.options.MarkCryptAsHiddenFile = 5;
+  const AppOptions before = m_app.options;
+  m_desktop.AnswerOptions(std::nullopt);
 
-  EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Cancelled);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Cancelled);
 
-  EXPECT_EQ(desktop.OptionsShown(), before);
-  EXPECT_EQ(app.options, before);
+  EXPECT_EQ(m_desktop.OptionsShown(), before);
+  EXPECT_EQ(m_app.options, before);
   EXPECT_FALSE(FileExists(Path("quorvane.ini")));
 }
 
@@ -72,17 +72,17 @@ TEST_F(OptionsCommand, StoredFiveCountsAsSetForTheOperations) {
   WriteFileBytes(Path("quorvane.ini"),
                  "[Options]\nWipeandDeleteOriginalFile=5\nAlwaysShowStats=0\n"
                  "AllowNewDecryptionName=5\nDeleteCryptAfterDecryption=0\n");
-  app.options = profile->Load();
+  m_app.options = profile->Load();
   const std::string original = Path("a.txt");
   WriteFileBytes(original, "content");
-  desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
-  desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_FALSE(FileExists(original));  // wiped and deleted
 
-  desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("b.txt")});
-  desktop.AnswerDecryptPassword("pw");
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("b.txt")});
+  m_desktop.AnswerDecryptPassword("pw");
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("b.txt")), "content");
   EXPECT_TRUE(FileExists(Path("a.crp")));  // a stored 0 is clear
 }
@@ -90,40 +90,40 @@ TEST_F(OptionsCommand, StoredFiveCountsAsSetForTheOperations) {
 // With AlwaysAskOptions the options come first; the run goes on after Cancel with the options
 // as they were, and after OK with the new ones, read at the step that uses them.
 TEST_F(OptionsCommand, AlwaysAskOptionsRunsTheDialogFirstAndTheOperationGoesOn) {
-  app.options.AlwaysAskOptions = 1;
-  app.options.AlwaysShowStats = 0;
+  m_app.options.AlwaysAskOptions = 1;
+  m_app.options.AlwaysShowStats = 0;
   const std::string original = Path("a.txt");
   WriteFileBytes(original, "abc");
 
-  desktop.AnswerOptions(std::nullopt);
-  desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
-  desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
-  EXPECT_EQ(desktop.Record(),
+  m_desktop.AnswerOptions(std::nullopt);
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"options", "encrypt names", "encrypt password",
                    MeterLine("Encrypting File:", original, Path("a.crp"),
                              "Using Secure Encryption Method"),
                    "meter closed", "message information: Encryption Process Completed."}));
   EXPECT_FALSE(FileExists(Path("quorvane.ini")));
 
-  desktop.ClearRecord();
-  AppOptions quick = app.options;
+  m_desktop.ClearRecord();
+  AppOptions quick = m_app.options;
   quick.EncryptionMethod = "Quick";
-  desktop.AnswerOptions(quick);
-  desktop.AnswerEncryptNames(FileNames{original, Path("b.crp")});
-  desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
-  EXPECT_EQ(desktop.Record().at(3), MeterLine("Encrypting File:", original, Path("b.crp"),
-                                              "Using Quick Encryption Method"));
+  m_desktop.AnswerOptions(quick);
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("b.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_desktop.Record().at(3), MeterLine("Encrypting File:", original, Path("b.crp"),
+                                                "Using Quick Encryption Method"));
   EXPECT_EQ(profile->Load().EncryptionMethod, "Quick");
 
-  desktop.ClearRecord();
-  desktop.AnswerOptions(std::nullopt);
-  desktop.AnswerDecryptNames(FileNames{Path("b.crp"), ""});
-  desktop.AnswerDecryptPassword("pw");
-  desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
-  EXPECT_EQ(desktop.Record().front(), "options");
+  m_desktop.ClearRecord();
+  m_desktop.AnswerOptions(std::nullopt);
+  m_desktop.AnswerDecryptNames(FileNames{Path("b.crp"), ""});
+  m_desktop.AnswerDecryptPassword("pw");
+  m_desktop.AnswerReplace(true);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_desktop.Record().front(), "options");
   EXPECT_EQ(ReadFileBytes(original), "abc");
 }
 
@@ -176,20 +176,20 @@ TEST_F(OptionsCommand, OkChangesOnlyTheEightKeysOfTheUsersProfile) {
     const std::string ini = Path("quorvane.ini");
     WriteFileBytes(ini, c.before);
     ASSERT_EQ(chmod(ini.c_str(), 0640), 0);
-    app.options = profile->Load();
-    AppOptions chosen = app.options;
+    m_app.options = profile->Load();
+    AppOptions chosen = m_app.options;
     chosen.MarkCryptAsHiddenFile = 1;
-    desktop.AnswerOptions(chosen);
+    m_desktop.AnswerOptions(chosen);
 
-    EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Completed);
+    EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
 
     EXPECT_EQ(ReadFileBytes(ini), c.after);
     EXPECT_EQ(profile->Load(), chosen);
     struct stat status {};
     ASSERT_EQ(stat(ini.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(desktop.Record(), Lines{"options"});
-    desktop.ClearRecord();
+    EXPECT_EQ(m_desktop.Record(), Lines{"options"});
+    m_desktop.ClearRecord();
   }
 }
 
@@ -199,8 +199,8 @@ TEST_F(OptionsCommand, AnyTypedMethodTextComesBackUnchanged) {
        {" leading and trailing ", "\"quoted\"", "'single'", "a = b ; c # d", "caf\xc3\xa9"}) {
     AppOptions chosen;
     chosen.EncryptionMethod = method;
-    desktop.AnswerOptions(chosen);
-    EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Completed);
+    m_desktop.AnswerOptions(chosen);
+    EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
     EXPECT_EQ(profile->Load().EncryptionMethod, method);
   }
 }
@@ -212,9 +212,9 @@ TEST_F(OptionsCommand, AProfileThatIsALinkIsWrittenWhereItLeads) {
   ASSERT_EQ(symlink((dotfiles / "quorvane.ini").c_str(), Path("quorvane.ini").c_str()), 0);
   AppOptions chosen = profile->Load();
   chosen.EncryptionMethod = "Maximum";
-  desktop.AnswerOptions(chosen);
+  m_desktop.AnswerOptions(chosen);
 
-  EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
 
   struct stat status {};
   ASSERT_EQ(lstat(Path("quorvane.ini").c_str(), &status), 0);
@@ -233,27 +233,27 @@ TEST_F(OptionsCommand, AProfileThatCannotBeWrittenIsReportedAndKept) {
   ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
   AppOptions chosen = profile->Load();
   chosen.EncryptionMethod = "Maximum";
-  desktop.AnswerOptions(chosen);
+  m_desktop.AnswerOptions(chosen);
 
-  EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Failed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Failed);
 
-  EXPECT_EQ(desktop.Record(),
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"options", "message exclamation: The options were not saved. Access to " + ini +
                                   " was denied. The new options apply until the program ends."}));
   EXPECT_EQ(ReadFileBytes(ini), before);
   struct stat status {};
   ASSERT_EQ(stat(ini.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0444u);
-  EXPECT_EQ(app.options, chosen);
+  EXPECT_EQ(m_app.options, chosen);
 
   // A folder where the profile should go cannot be written either.
   const OptionsProfile blocked(Path("quorvane.ini/inside.ini"));
-  app.profile = &blocked;
-  desktop.ClearRecord();
-  desktop.AnswerOptions(chosen);
-  EXPECT_EQ(OnFileOptions(app, desktop), Outcome::Failed);
-  ASSERT_EQ(desktop.Record().size(), 2u);
-  EXPECT_NE(desktop.Record()[1].find(Path("quorvane.ini/inside.ini")), std::string::npos);
+  m_app.profile = &blocked;
+  m_desktop.ClearRecord();
+  m_desktop.AnswerOptions(chosen);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Failed);
+  ASSERT_EQ(m_desktop.Record().size(), 2u);
+  EXPECT_NE(m_desktop.Record()[1].find(Path("quorvane.ini/inside.ini")), std::string::npos);
 }
 
 }  // namespace

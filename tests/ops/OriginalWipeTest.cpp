@@ -26,25 +26,25 @@ bool Shows(const Lines& record, const std::string& prefix) {
 class OriginalWipe : public OpsTest {
  protected:
   void SetUp() override {
-    app.options.WipeandDeleteOriginalFile = 1;
-    app.options.AlwaysShowStats = 0;
+    m_app.options.WipeandDeleteOriginalFile = 1;
+    m_app.options.AlwaysShowStats = 0;
   }
 
   // Encrypts original into crypt; between the body and the wipe (once the meter has reached
   // 100%), meanwhile runs.
   Outcome Encrypt(const std::string& original, const std::string& crypt,
                   const std::function<void()>& meanwhile = {}) {
-    desktop.AnswerEncryptNames(FileNames{original, crypt});
-    desktop.AnswerEncryptPassword("pw");
-    if (app.options.EncryptionMethod == "Trashed") desktop.AnswerConfirm(true);
+    m_desktop.AnswerEncryptNames(FileNames{original, crypt});
+    m_desktop.AnswerEncryptPassword("pw");
+    if (m_app.options.EncryptionMethod == "Trashed") m_desktop.AnswerConfirm(true);
     bool ran = false;
-    desktop.OnPercent([&](int percent) {
+    m_desktop.OnPercent([&](int percent) {
       if (percent == 100 && !ran && meanwhile) {
         ran = true;
         meanwhile();
       }
     });
-    return RunCommand(OnFileEncrypt, app, desktop);
+    return RunCommand(OnFileEncrypt, m_app, m_desktop);
   }
 
   // What the crypt decrypts to.
@@ -78,12 +78,12 @@ TEST_F(OriginalWipe, EveryMethodWipesAfterTheReadBack) {
     WriteFileBytes(original, content);
     std::filesystem::remove(Path("report.crp"));  // the crypt of the case before
     const FileObserver observer(original);
-    app.options.EncryptionMethod = c.method;
-    desktop.ClearRecord();
+    m_app.options.EncryptionMethod = c.method;
+    m_desktop.ClearRecord();
 
     EXPECT_EQ(Encrypt(original, Path("report.crp")), Outcome::Completed);
 
-    const Lines& record = desktop.Record();
+    const Lines& record = m_desktop.Record();
     ASSERT_GE(record.size(), 8u);
     EXPECT_EQ(Lines(record.end() - 8, record.end() - 1), WipeLines());
     EXPECT_EQ(record.back(), "message information: Encryption Process Completed.");
@@ -136,7 +136,7 @@ TEST_F(OriginalWipe, AnOriginalChangedDuringTheEncryptionIsKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFileBytes(original, before);
-    desktop.ClearRecord();
+    m_desktop.ClearRecord();
 
     EXPECT_EQ(Encrypt(original, Path("report.crp"), [&] { c.change(original); }), Outcome::Refused);
 
@@ -147,9 +147,9 @@ TEST_F(OriginalWipe, AnOriginalChangedDuringTheEncryptionIsKept) {
                          " is no longer the file that was encrypted: it was changed or "
                          "replaced meanwhile. It was neither wiped nor deleted, and the "
                          "encrypted file was kept.";
-    EXPECT_EQ(desktop.Record().back(), "message exclamation: " + expected);
-    EXPECT_FALSE(Shows(desktop.Record(), "wipe"));
-    EXPECT_FALSE(Shows(desktop.Record(), "message information"));
+    EXPECT_EQ(m_desktop.Record().back(), "message exclamation: " + expected);
+    EXPECT_FALSE(Shows(m_desktop.Record(), "wipe"));
+    EXPECT_FALSE(Shows(m_desktop.Record(), "message information"));
     EXPECT_EQ(ReadFileBytes(original), c.after);
     EXPECT_TRUE(NotHeldOpen(original));
     EXPECT_EQ(Restored(Path("report.crp")), before) << "the crypt holds the version read";
@@ -167,11 +167,11 @@ TEST_F(OriginalWipe, AnOriginalWithOtherHardLinksIsKept) {
 
   EXPECT_EQ(Encrypt(original, Path("report.crp")), Outcome::Refused);
 
-  EXPECT_EQ(desktop.Record().back(),
+  EXPECT_EQ(m_desktop.Record().back(),
             "message exclamation: " + original +
                 " has other hard links, and wiping it would also zero the files they name. It "
                 "was neither wiped nor deleted, and the encrypted file was kept.");
-  EXPECT_FALSE(Shows(desktop.Record(), "wipe"));
+  EXPECT_FALSE(Shows(m_desktop.Record(), "wipe"));
   EXPECT_EQ(ReadFileBytes(backup), content);
   EXPECT_EQ(ReadFileBytes(original), content);
   EXPECT_EQ(Restored(Path("report.crp")), content);
@@ -182,7 +182,7 @@ TEST_F(OriginalWipe, AFileSavedUnderTheNameAfterTheWipeIsNotDeleted) {
   const std::string original = Path("report.txt");
   WriteFileBytes(original, SampleBytes(20000));
   const FileObserver observer(original);
-  desktop.OnRecord([&](const std::string& line) {
+  m_desktop.OnRecord([&](const std::string& line) {
     if (line != "wipe closed") return;
     WriteFileBytes(original + ".new", "saved after the wipe");
     ASSERT_EQ(rename((original + ".new").c_str(), original.c_str()), 0);
@@ -190,7 +190,7 @@ TEST_F(OriginalWipe, AFileSavedUnderTheNameAfterTheWipeIsNotDeleted) {
 
   EXPECT_EQ(Encrypt(original, Path("report.crp")), Outcome::Refused);
 
-  EXPECT_EQ(desktop.Record().back(),
+  EXPECT_EQ(m_desktop.Record().back(),
             "message exclamation: " + original +
                 " was wiped, but another file was put under its name meanwhile; that file was "
                 "not deleted.");
@@ -209,8 +209,8 @@ TEST_F(OriginalWipe, AnOriginalTheWipeCannotOpenIsKept) {
 
   EXPECT_EQ(Encrypt(original, Path("report.crp")), Outcome::Refused);
 
-  EXPECT_EQ(desktop.Record().back(), "message stop: Unable to open original file to wipe.");
-  EXPECT_FALSE(Shows(desktop.Record(), "message information"));
+  EXPECT_EQ(m_desktop.Record().back(), "message stop: Unable to open original file to wipe.");
+  EXPECT_FALSE(Shows(m_desktop.Record(), "message information"));
   EXPECT_EQ(ReadFileBytes(original), content);
   EXPECT_EQ(Restored(Path("report.crp")), content);
 }

@@ -78,11 +78,11 @@ using EncryptPasswordRefusal = OpsTest;
 TEST_F(EncryptPasswordRefusal, APasswordTheHeaderCannotHoldIsRefusedBeforeAnyFile) {
   const std::string original = Path("a.txt");
   WriteFileBytes(original, "data");
-  desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
-  desktop.AnswerEncryptPassword(FourByteCharacters(32));
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Refused);
-  EXPECT_EQ(desktop.Record(), (std::vector<std::string>{"encrypt names", "encrypt password",
-                                                        "message exclamation: " + kUnfit}));
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
+  m_desktop.AnswerEncryptPassword(FourByteCharacters(32));
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Refused);
+  EXPECT_EQ(m_desktop.Record(), (std::vector<std::string>{"encrypt names", "encrypt password",
+                                                          "message exclamation: " + kUnfit}));
   EXPECT_FALSE(FileExists(Path("a.crp")));
   EXPECT_EQ(ReadFileBytes(original), "data");
 }

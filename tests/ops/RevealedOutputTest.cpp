@@ -133,18 +133,18 @@ TEST_F(RevealedOutput, AFileUnderTheOutputsNameIsReplacedOnlyWithConsent) {
   WriteFileBytes(doc, docBytes);
   MakeCrypt(text, crypt, "pw");
   const std::string firstCrypt = ReadFileBytes(crypt);
-  app.options.AlwaysShowStats = 0;
-  app.options.DeleteCryptAfterDecryption = 0;
+  m_app.options.AlwaysShowStats = 0;
+  m_app.options.DeleteCryptAfterDecryption = 0;
 
   // Encrypt report.doc onto report.crp: No, then a cancelled Yes, then Yes.
   for (const char* answer : {"no", "cancel", "yes"}) {
     SCOPED_TRACE(answer);
-    desktop.ClearRecord();
-    desktop.AnswerEncryptNames(FileNames{doc, crypt});
-    desktop.AnswerEncryptPassword("pw");
-    desktop.AnswerReplace(std::string(answer) != "no");
-    if (std::string(answer) == "cancel") desktop.CancelMeterAtPercent(1);
-    const Outcome outcome = RunCommand(OnFileEncrypt, app, desktop);
+    m_desktop.ClearRecord();
+    m_desktop.AnswerEncryptNames(FileNames{doc, crypt});
+    m_desktop.AnswerEncryptPassword("pw");
+    m_desktop.AnswerReplace(std::string(answer) != "no");
+    if (std::string(answer) == "cancel") m_desktop.CancelMeterAtPercent(1);
+    const Outcome outcome = RunCommand(OnFileEncrypt, m_app, m_desktop);
     Lines expected = {"encrypt names", "encrypt password", Question(crypt)};
     if (std::string(answer) != "no") {
       expected.push_back(
@@ -162,22 +162,22 @@ TEST_F(RevealedOutput, AFileUnderTheOutputsNameIsReplacedOnlyWithConsent) {
       EXPECT_EQ(outcome, Outcome::Cancelled);
       EXPECT_TRUE(ReadFileBytes(crypt) == firstCrypt) << "the first crypt was changed";
     }
-    EXPECT_EQ(desktop.Record(), expected);
-    EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
+    EXPECT_EQ(m_desktop.Record(), expected);
+    EXPECT_TRUE(TemporariesIn(m_dir.Path()).empty());
   }
 
   // Decrypt onto report.doc, which now differs from what the crypt holds.
   WriteFileBytes(doc, "edited since");
   for (const bool yes : {false, true}) {
     SCOPED_TRACE(yes ? "yes" : "no");
-    desktop.ClearRecord();
-    app.m_strPendingFile = crypt;
-    desktop.AnswerDecryptPassword("pw");
-    desktop.AnswerReplace(yes);
-    const Outcome outcome = RunCommand(OnFileDecrypt, app, desktop);
+    m_desktop.ClearRecord();
+    m_app.m_strPendingFile = crypt;
+    m_desktop.AnswerDecryptPassword("pw");
+    m_desktop.AnswerReplace(yes);
+    const Outcome outcome = RunCommand(OnFileDecrypt, m_app, m_desktop);
     EXPECT_EQ(outcome, yes ? Outcome::Completed : Outcome::Cancelled);
-    EXPECT_EQ(desktop.Record().at(1), Question(doc));
-    EXPECT_EQ(desktop.Record().size(), yes ? 5u : 2u);
+    EXPECT_EQ(m_desktop.Record().at(1), Question(doc));
+    EXPECT_EQ(m_desktop.Record().size(), yes ? 5u : 2u);
     EXPECT_TRUE(ReadFileBytes(doc) == (yes ? docBytes : "edited since"));
   }
 }
@@ -189,28 +189,28 @@ TEST_F(RevealedOutput, ANameTheSaveDialogAgreedToIsNotAskedAboutTwice) {
   WriteFileBytes(original, "abc");
   WriteFileBytes(Path("agreed.crp"), "old");
   WriteFileBytes(Path("agreed.CRP"), "old");
-  app.options.AlwaysShowStats = 0;
-  desktop.AnswerEncryptNames(FileNames{original, Path("agreed.crp"), true});
-  desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
-  EXPECT_EQ(desktop.Record().at(2).rfind("meter: ", 0), 0u);
+  m_app.options.AlwaysShowStats = 0;
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("agreed.crp"), true});
+  m_desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_desktop.Record().at(2).rfind("meter: ", 0), 0u);
 
-  app.options.ForceCryptToHaveCRPExtention = 1;
-  desktop.ClearRecord();
-  desktop.AnswerEncryptNames(FileNames{original, Path("agreed.crp"), true});
-  desktop.AnswerEncryptPassword("pw");
-  desktop.AnswerReplace(false);
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Cancelled);
-  EXPECT_EQ(desktop.Record().back(), Question(Path("agreed.CRP")));
+  m_app.options.ForceCryptToHaveCRPExtention = 1;
+  m_desktop.ClearRecord();
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("agreed.crp"), true});
+  m_desktop.AnswerEncryptPassword("pw");
+  m_desktop.AnswerReplace(false);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record().back(), Question(Path("agreed.CRP")));
   EXPECT_EQ(ReadFileBytes(Path("agreed.CRP")), "old");
 
-  app.options.ForceCryptToHaveCRPExtention = 0;
-  app.options.AllowNewDecryptionName = 1;
-  app.options.DeleteCryptAfterDecryption = 0;
-  desktop.ClearRecord();
-  desktop.AnswerDecryptNames(FileNames{Path("agreed.crp"), Path("agreed.CRP"), true});
-  desktop.AnswerDecryptPassword("pw");
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  m_app.options.ForceCryptToHaveCRPExtention = 0;
+  m_app.options.AllowNewDecryptionName = 1;
+  m_app.options.DeleteCryptAfterDecryption = 0;
+  m_desktop.ClearRecord();
+  m_desktop.AnswerDecryptNames(FileNames{Path("agreed.crp"), Path("agreed.CRP"), true});
+  m_desktop.AnswerDecryptPassword("pw");
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("agreed.CRP")), "abc");
 }
 
@@ -223,20 +223,20 @@ TEST_F(RevealedOutput, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
   const std::string victim = Path("victim");
   WriteFileBytes(victim, "precious");
   ASSERT_EQ(symlink(victim.c_str(), Path("a.crp").c_str()), 0);
-  app.options.AlwaysShowStats = 0;
-  desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
-  desktop.AnswerEncryptPassword("pw");
-  desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  m_app.options.AlwaysShowStats = 0;
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
+  m_desktop.AnswerReplace(true);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(victim), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(Path("a.crp")));
 
   ASSERT_EQ(symlink(victim.c_str(), Path("out.txt").c_str()), 0);
-  app.options.AllowNewDecryptionName = 1;
-  desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("out.txt")});
-  desktop.AnswerDecryptPassword("pw");
-  desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  m_app.options.AllowNewDecryptionName = 1;
+  m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("out.txt")});
+  m_desktop.AnswerDecryptPassword("pw");
+  m_desktop.AnswerReplace(true);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(victim), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(Path("out.txt")));
   EXPECT_EQ(ReadFileBytes(Path("out.txt")), content);
@@ -254,9 +254,9 @@ TEST_F(RevealedOutput, OutputsTakeTheirSourcesPermissionsUnderTheUmask) {
       {022, 0600, 0600}, {022, 0644, 0644}, {022, 0666, 0644}, {022, 0640, 0640},
       {077, 0644, 0600}, {077, 0600, 0600}, {027, 0755, 0750},
   };
-  app.options.AlwaysShowStats = 0;
-  app.options.AllowNewDecryptionName = 1;
-  app.options.DeleteCryptAfterDecryption = 0;
+  m_app.options.AlwaysShowStats = 0;
+  m_app.options.AllowNewDecryptionName = 1;
+  m_app.options.DeleteCryptAfterDecryption = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.original));
     const mode_t old = umask(static_cast<mode_t>(c.umask));
@@ -265,12 +265,12 @@ TEST_F(RevealedOutput, OutputsTakeTheirSourcesPermissionsUnderTheUmask) {
     ASSERT_EQ(chmod(original.c_str(), c.original), 0);
     std::filesystem::remove(Path("a.crp"));
     std::filesystem::remove(Path("back.txt"));
-    desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
-    desktop.AnswerEncryptPassword("pw");
-    desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("back.txt")});
-    desktop.AnswerDecryptPassword("pw");
-    EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
-    EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+    m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
+    m_desktop.AnswerEncryptPassword("pw");
+    m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("back.txt")});
+    m_desktop.AnswerDecryptPassword("pw");
+    EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+    EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
     umask(old);
     EXPECT_EQ(ModeOf(Path("a.crp")), c.expected);
     EXPECT_EQ(ModeOf(Path("back.txt")), c.expected);

@@ -37,10 +37,10 @@ TEST_F(StatisticsCommand, ShowsTheChosenCryptOrTheReasonItCannot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen.value_or("cancelled"));
-    desktop.ClearRecord();
-    desktop.AnswerStatisticsFile(c.chosen);
-    EXPECT_EQ(OnFileStatistics(app, desktop), c.outcome);
-    EXPECT_EQ(desktop.Record(), c.expected);
+    m_desktop.ClearRecord();
+    m_desktop.AnswerStatisticsFile(c.chosen);
+    EXPECT_EQ(OnFileStatistics(m_app, m_desktop), c.outcome);
+    EXPECT_EQ(m_desktop.Record(), c.expected);
   }
   EXPECT_EQ(ReadFileBytes(Path("plain.txt")), "AX0 is no crypt");
 }

@@ -38,15 +38,15 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   const timespec times[2] = {{0, UTIME_OMIT}, {1'600'000'000, 250}};
   ASSERT_EQ(utimensat(AT_FDCWD, original.c_str(), times, 0), 0);
 
-  app.options.EncryptionMethod = "Strong";
-  desktop.AnswerEncryptNames(FileNames{original, crypt});
-  desktop.AnswerEncryptPassword("Tiger7");
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  m_app.options.EncryptionMethod = "Strong";
+  m_desktop.AnswerEncryptNames(FileNames{original, crypt});
+  m_desktop.AnswerEncryptPassword("Tiger7");
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
   const std::string bytes = ReadFileBytes(crypt);
   EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
   EXPECT_EQ(bytes.size(), strong::CryptLength(content.size()));
   EXPECT_EQ(bytes.find("report.doc"), std::string::npos) << "the name shows in the crypt";
-  EXPECT_EQ(desktop.Record(),
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"encrypt names", "encrypt password",
                    MeterLine("Encrypting File:", original, crypt, "Using Strong Encryption Method"),
                    "meter closed",
@@ -56,11 +56,11 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
                    "message information: Encryption Process Completed."}));
 
   std::filesystem::remove(original);
-  desktop.ClearRecord();
-  app.m_strPendingFile = crypt;
-  desktop.AnswerDecryptPassword("Tiger7");
-  EXPECT_EQ(OnFileOpen(app, desktop), Outcome::Completed);
-  EXPECT_EQ(desktop.Record(),
+  m_desktop.ClearRecord();
+  m_app.m_strPendingFile = crypt;
+  m_desktop.AnswerDecryptPassword("Tiger7");
+  EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"restore window", "decrypt password",
                    MeterLine("Decrypting File:", crypt, original, "Using Strong Decryption Method"),
                    "meter closed", "message information: Decryption Process Completed."}));
@@ -102,13 +102,13 @@ TEST_F(StrongOperation, WrongPasswordAndDamageLeaveNoOutput) {
     WriteFileBytes(Path("a.crp"), crypt);
     std::filesystem::remove(original);
     ScriptedDesktop quiet;
-    app.m_strPendingFile = Path("a.crp");
+    m_app.m_strPendingFile = Path("a.crp");
     quiet.AnswerDecryptPassword(c.password);
-    EXPECT_NE(OnFileDecrypt(app, quiet), Outcome::Completed);
+    EXPECT_NE(OnFileDecrypt(m_app, quiet), Outcome::Completed);
     EXPECT_EQ(quiet.Record().back(), c.message);
     EXPECT_FALSE(FileExists(original));
     EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);
-    const auto entries = std::distance(std::filesystem::directory_iterator(dir.Path()),
+    const auto entries = std::distance(std::filesystem::directory_iterator(m_dir.Path()),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1) << "an output or a temporary was left";
   }
@@ -118,16 +118,16 @@ TEST_F(StrongOperation, WrongPasswordAndDamageLeaveNoOutput) {
 TEST_F(StrongOperation, WipeReadsTheStrongCryptBack) {
   const std::string original = Path("w.txt");
   WriteFileBytes(original, SampleBytes(70000));
-  app.options.EncryptionMethod = "Strong";
-  app.options.WipeandDeleteOriginalFile = 1;
-  app.options.AlwaysShowStats = 0;
-  desktop.AnswerEncryptNames(FileNames{original, Path("w.crp")});
-  desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  m_app.options.EncryptionMethod = "Strong";
+  m_app.options.WipeandDeleteOriginalFile = 1;
+  m_app.options.AlwaysShowStats = 0;
+  m_desktop.AnswerEncryptNames(FileNames{original, Path("w.crp")});
+  m_desktop.AnswerEncryptPassword("pw");
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
   EXPECT_FALSE(FileExists(original));
   EXPECT_EQ(DecryptInto(Path("w.crp"), Path("back.txt"), "pw"), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("back.txt")), SampleBytes(70000));
-  for (const auto& line : desktop.Record()) {
+  for (const auto& line : m_desktop.Record()) {
     EXPECT_EQ(line.find("message exclamation"), std::string::npos) << line;
   }
 }

@@ -26,16 +26,16 @@ class UpgradeOperation : public StrongOpsTest {
   // Upgrades the crypt as a drop would name it, with the two passwords.
   Outcome Upgrade(const std::string& crypt, const std::string& oldPassword,
                   const std::optional<std::string>& newPassword) {
-    app.m_strPendingFile = crypt;
-    desktop.AnswerDecryptPassword(oldPassword);
-    desktop.AnswerUpgradePassword(newPassword);
-    return OnFileUpgrade(app, desktop);
+    m_app.m_strPendingFile = crypt;
+    m_desktop.AnswerDecryptPassword(oldPassword);
+    m_desktop.AnswerUpgradePassword(newPassword);
+    return OnFileUpgrade(m_app, m_desktop);
   }
 
   // Asserts that the upgrade left the crypt as it was and no temporary beside it.
   void ExpectUnchanged(const std::string& crypt, const std::string& before) {
     EXPECT_TRUE(ReadFileBytes(crypt) == before) << "the classic crypt was changed";
-    EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
+    EXPECT_TRUE(TemporariesIn(m_dir.Path()).empty());
     EXPECT_TRUE(NotHeldOpen(crypt));
   }
 };
@@ -57,30 +57,30 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
       ASSERT_EQ(chmod(crypt.c_str(), 0640), 0);
       std::filesystem::remove(original);
 
-      desktop.ClearRecord();
+      m_desktop.ClearRecord();
       EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Completed);
       EXPECT_EQ(
-          desktop.Record(),
+          m_desktop.Record(),
           (Lines{"decrypt password", kReason,
                  MeterLine("Encrypting File:", crypt, crypt, "Using Strong Encryption Method"),
                  "meter closed", "message information: Upgrade Process Completed."}));
       const std::string bytes = ReadFileBytes(crypt);
       EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
       EXPECT_EQ(bytes.size(), strong::CryptLength(size));
-      EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
+      EXPECT_TRUE(TemporariesIn(m_dir.Path()).empty());
       struct stat st {};
       ASSERT_EQ(stat(crypt.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, OutputFile::UnderUmask(0640));
 
       // The name recorded in the classic crypt comes back, with the original's bytes.
-      desktop.ClearRecord();
-      app.m_strPendingFile = crypt;
-      app.options.DeleteCryptAfterDecryption = 1;
-      desktop.AnswerDecryptPassword("Fresh9");
-      ASSERT_EQ(OnFileOpen(app, desktop), Outcome::Completed);
+      m_desktop.ClearRecord();
+      m_app.m_strPendingFile = crypt;
+      m_app.options.DeleteCryptAfterDecryption = 1;
+      m_desktop.AnswerDecryptPassword("Fresh9");
+      ASSERT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
       EXPECT_TRUE(ReadFileBytes(original) == content);
       std::filesystem::remove(original);
-      desktop.ClearRecord();
+      m_desktop.ClearRecord();
     }
   }
 }
@@ -111,31 +111,31 @@ TEST_F(UpgradeOperation, RefusalsAndCancelsLeaveTheClassicCryptAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    desktop.ClearRecord();
-    app.m_strPendingFile = crypt;
-    desktop.AnswerDecryptPassword(c.oldPassword);
-    if (c.newAsked) desktop.AnswerUpgradePassword(c.newPassword);
-    EXPECT_EQ(OnFileUpgrade(app, desktop), c.outcome);
+    m_desktop.ClearRecord();
+    m_app.m_strPendingFile = crypt;
+    m_desktop.AnswerDecryptPassword(c.oldPassword);
+    if (c.newAsked) m_desktop.AnswerUpgradePassword(c.newPassword);
+    EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), c.outcome);
     Lines expected{"decrypt password"};
     if (c.newAsked) expected.push_back(kReason);
     expected.push_back(c.last);
-    EXPECT_EQ(desktop.Record(), expected);
+    EXPECT_EQ(m_desktop.Record(), expected);
     ExpectUnchanged(crypt, before);
   }
 
   // Cancelled on the meter, half way.
-  desktop.ClearRecord();
-  desktop.CancelMeterAtPercent(50);
+  m_desktop.ClearRecord();
+  m_desktop.CancelMeterAtPercent(50);
   EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Cancelled);
-  EXPECT_EQ(desktop.Record().back(), "message stop: Cancelling Encryption");
+  EXPECT_EQ(m_desktop.Record().back(), "message stop: Cancelling Encryption");
   ExpectUnchanged(crypt, before);
 
   // The old password cancelled.
-  desktop.ClearRecord();
-  app.m_strPendingFile = crypt;
-  desktop.AnswerDecryptPassword(std::nullopt);
-  EXPECT_EQ(OnFileUpgrade(app, desktop), Outcome::Cancelled);
-  EXPECT_EQ(desktop.Record(),
+  m_desktop.ClearRecord();
+  m_app.m_strPendingFile = crypt;
+  m_desktop.AnswerDecryptPassword(std::nullopt);
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"decrypt password", "message information: Upgrade Cancelled."}));
   ExpectUnchanged(crypt, before);
 }
@@ -168,10 +168,10 @@ TEST_F(UpgradeOperation, CryptsThatCannotBeUpgradedAreRefusedBeforeAnyPassword) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.crypt);
     const std::string before = FileExists(c.crypt) ? ReadFileBytes(c.crypt) : std::string();
-    desktop.ClearRecord();
-    app.m_strPendingFile = c.crypt;
-    EXPECT_EQ(OnFileUpgrade(app, desktop), c.outcome);
-    EXPECT_EQ(desktop.Record(), Lines{c.message});
+    m_desktop.ClearRecord();
+    m_app.m_strPendingFile = c.crypt;
+    EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), c.outcome);
+    EXPECT_EQ(m_desktop.Record(), Lines{c.message});
     if (FileExists(c.crypt)) ExpectUnchanged(c.crypt, before);
   }
   EXPECT_FALSE(FileExists(missing));
@@ -185,10 +185,10 @@ TEST_F(UpgradeOperation, ACryptCutShortIsRefusedAsItsDecryptionWouldWarn) {
   std::filesystem::resize_file(crypt, std::filesystem::file_size(crypt) - 1);
   const std::string before = ReadFileBytes(crypt);
 
-  app.m_strPendingFile = crypt;
-  desktop.AnswerDecryptPassword("OldWord");
-  EXPECT_EQ(OnFileUpgrade(app, desktop), Outcome::Refused);
-  EXPECT_EQ(desktop.Record(),
+  m_app.m_strPendingFile = crypt;
+  m_desktop.AnswerDecryptPassword("OldWord");
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Refused);
+  EXPECT_EQ(m_desktop.Record(),
             (Lines{"decrypt password",
                    "message stop: The length of this crypt does not match the length of the "
                    "original file stored in its header, so it cannot be upgraded. The crypt is "
@@ -202,16 +202,16 @@ TEST_F(UpgradeOperation, TheWindowCommandAsksForTheCrypt) {
   WriteFileBytes(original, SampleBytes(100));
   MakeCryptQuietly(original, crypt, "OldWord", "Maximum");
 
-  desktop.AnswerCryptToUpgrade(std::nullopt);
-  EXPECT_EQ(OnFileUpgrade(app, desktop), Outcome::Cancelled);
-  EXPECT_EQ(desktop.Record(), Lines{"upgrade file"});
+  m_desktop.AnswerCryptToUpgrade(std::nullopt);
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record(), Lines{"upgrade file"});
 
-  desktop.ClearRecord();
-  desktop.AnswerCryptToUpgrade(crypt);
-  desktop.AnswerDecryptPassword("OldWord");
-  desktop.AnswerUpgradePassword("Fresh9");
-  EXPECT_EQ(OnFileUpgrade(app, desktop), Outcome::Completed);
-  EXPECT_EQ(desktop.Record().front(), "upgrade file");
+  m_desktop.ClearRecord();
+  m_desktop.AnswerCryptToUpgrade(crypt);
+  m_desktop.AnswerDecryptPassword("OldWord");
+  m_desktop.AnswerUpgradePassword("Fresh9");
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(m_desktop.Record().front(), "upgrade file");
   EXPECT_EQ(ReadFileBytes(crypt).substr(0, 4), std::string("AX1\x05"));
 }
 

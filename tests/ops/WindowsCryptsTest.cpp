@@ -45,9 +45,9 @@ TEST_F(WindowsCrypts, DecryptIntoTheCryptsFolderWithTheUtf8Password) {
     WriteFileBytes(crypt, CryptFileBytes(c.headerName, c.windowsPassword, content));
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(c.typedPassword);
-    app.m_strPendingFile = crypt;
+    m_app.m_strPendingFile = crypt;
 
-    EXPECT_EQ(OnFileDecrypt(app, desk), Outcome::Completed);
+    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Completed);
 
     const std::string target = Path(c.restoredName);
     EXPECT_EQ(desk.Record(),
@@ -67,8 +67,8 @@ TEST_F(WindowsCrypts, AWrongPasswordIsStillRefused) {
   for (const char* wrong : {"grun", "gr\xC3\xBC", "GR\xC3\x9CN", ""}) {
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(std::string(wrong));
-    app.m_strPendingFile = crypt;
-    EXPECT_EQ(OnFileDecrypt(app, desk), Outcome::Refused) << wrong;
+    m_app.m_strPendingFile = crypt;
+    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Refused) << wrong;
     EXPECT_EQ(desk.Record().back(),
               "message exclamation: The password you gave for this file is incorrect.");
   }
@@ -84,13 +84,13 @@ TEST_F(WindowsCrypts, AHeaderNameThatNamesNoFileIsRefused) {
     WriteFileBytes(crypt, bytes);
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword("pw");
-    app.m_strPendingFile = crypt;
-    EXPECT_EQ(OnFileDecrypt(app, desk), Outcome::Failed);
+    m_app.m_strPendingFile = crypt;
+    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Failed);
     EXPECT_EQ(desk.Record(),
               (Lines{"decrypt password", "message stop: Unable to create unencrypted file."}));
     EXPECT_EQ(ReadFileBytes(crypt), bytes);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
 }
 
 // A crypt made here carries the Windows-1252 signature where the password has that form, the
@@ -120,8 +120,8 @@ TEST_F(WindowsCrypts, CryptsMadeHereCarryTheWindowsSignatureWhereThereIsOne) {
     std::filesystem::remove(original);
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(c.typed);
-    app.m_strPendingFile = crypt;
-    EXPECT_EQ(OnFileDecrypt(app, desk), Outcome::Completed);
+    m_app.m_strPendingFile = crypt;
+    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Completed);
     EXPECT_EQ(ReadFileBytes(original), "some text");
   }
 }
@@ -133,8 +133,8 @@ TEST_F(WindowsCrypts, CryptsOfEarlierBuildsStillDecrypt) {
   WriteFileBytes(crypt, CryptFileBytes(target, "gr\xC3\xBC\xC3\x9F", "old content"));
   ScriptedDesktop desk;
   desk.AnswerDecryptPassword("gr\xC3\xBC\xC3\x9F");
-  app.m_strPendingFile = crypt;
-  EXPECT_EQ(OnFileDecrypt(app, desk), Outcome::Completed);
+  m_app.m_strPendingFile = crypt;
+  EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(target), "old content");
 }
 
@@ -142,10 +142,11 @@ TEST_F(WindowsCrypts, StatisticsShowTheConvertedNameAndKeepTheBytes) {
   const std::string crypt = Path("win.crp");
   const std::string bytes = CryptFileBytes("C:\\DATA\\RAPPORT\xC9.DOC", "pw", "12345");
   WriteFileBytes(crypt, bytes);
-  EXPECT_EQ(ShowCryptStatistics(crypt, desktop), Outcome::Completed);
-  ASSERT_EQ(desktop.Record().size(), 1u);
-  EXPECT_NE(desktop.Record()[0].find(" | C:\\DATA\\RAPPORT\xC3\x89.DOC | 5 | "), std::string::npos)
-      << desktop.Record()[0];
+  EXPECT_EQ(ShowCryptStatistics(crypt, m_desktop), Outcome::Completed);
+  ASSERT_EQ(m_desktop.Record().size(), 1u);
+  EXPECT_NE(m_desktop.Record()[0].find(" | C:\\DATA\\RAPPORT\xC3\x89.DOC | 5 | "),
+            std::string::npos)
+      << m_desktop.Record()[0];
   EXPECT_EQ(ReadFileBytes(crypt), bytes);
 }
 
