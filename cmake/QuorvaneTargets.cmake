@@ -30,5 +30,10 @@ function(quorvane_add_test name)
   target_compile_definitions(${name} PRIVATE
     QUORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QUORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  # The environment goes through `env` as the tests' launcher: gtest_discover_tests flattens a
+  # list given as the ENVIRONMENT property, so only its first variable would reach the tests.
+  if(ARG_ENV)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${ARG_ENV})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
