@@ -49,16 +49,6 @@ void TrashBench(benchmark::State& state, detail::TrashFunction trash) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
 }
 
-// A meter that shows nothing and is never cancelled.
-class SilentMeter : public ProgressMeter {
- public:
-  void Begin(const std::string&, const std::string&, const std::string&,
-             const std::string&) override {}
-  void SetPercent(int) override {}
-  bool IsCancelled() const override { return false; }
-  void DestroyWindow() override {}
-};
-
 // Notices that confirm the Trashed warning and show nothing, and silent meters.
 class SilentDesktop : public Notices, public Meters {
  public:

@@ -9,27 +9,19 @@
 #include "ops/OpenedCrypt.h"
 #include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
-#include "platform/Secret.h"
 
 namespace quorvane {
 
 Outcome OnFileCheck(AppState& app, Desktop& desktop) {
   PendingNameGuard clearPending(app);
-  const std::string cryptName = app.m_strPendingFile;
+  const std::string cryptName = clearPending.Take();
   if (cryptName.empty()) return Outcome::Cancelled;
-
-  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
-  if (!password) {
-    desktop.Message("Password Check Cancelled.", MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
 
   CFile crypt;
   CryptHeader header;
   std::optional<strong::OpenedCrypt> strongCrypt;
-  const Outcome opened =
-      OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
-  password.reset();
+  const Outcome opened = AskPasswordAndOpenCrypt(cryptName, "Password Check Cancelled.", desktop,
+                                                 crypt, header, strongCrypt);
   if (opened != Outcome::Completed) return opened;
 
   switch (CheckCryptBody(crypt, header, strongCrypt ? &*strongCrypt : nullptr, desktop)) {

@@ -34,18 +34,11 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
     if (allowNewName) targetName = givenNames->target;
   }
 
-  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
-  if (!password) {
-    desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
-
   CFile crypt;
   CryptHeader header;
   std::optional<strong::OpenedCrypt> strongCrypt;
-  const Outcome opened =
-      OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
-  password.reset();  // checked; a Strong crypt's key is derived
+  const Outcome opened = AskPasswordAndOpenCrypt(cryptName, "Decryption Operation Cancelled.",
+                                                 desktop, crypt, header, strongCrypt);
   if (opened != Outcome::Completed) return opened;
   if (targetName.empty()) {
     const HeaderTarget fromHeader =

@@ -13,28 +13,20 @@
 #include "ops/PendingNameGuard.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
-#include "platform/Secret.h"
 
 namespace quorvane {
 
 Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
                         const std::string& outputName) {
   PendingNameGuard clearPending(app);
-  const std::string cryptName = app.m_strPendingFile;
+  const std::string cryptName = clearPending.Take();
   if (cryptName.empty()) return Outcome::Cancelled;
-
-  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
-  if (!password) {
-    desktop.Message("Decryption Operation Cancelled.", MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
 
   CFile crypt;
   CryptHeader header;
   std::optional<strong::OpenedCrypt> strongCrypt;
-  const Outcome opened =
-      OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
-  password.reset();  // checked; a Strong crypt's key is derived
+  const Outcome opened = AskPasswordAndOpenCrypt(cryptName, "Decryption Operation Cancelled.",
+                                                 desktop, crypt, header, strongCrypt);
   if (opened != Outcome::Completed) return opened;
 
   // Refused when the output is the crypt itself (appended to): reading would never end.

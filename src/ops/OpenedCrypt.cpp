@@ -41,4 +41,15 @@ Outcome OpenCryptForPassword(const std::string& cryptName, const SecretBuffer& p
   return Outcome::Completed;
 }
 
+Outcome AskPasswordAndOpenCrypt(const std::string& cryptName, const char* cancelledText,
+                                Desktop& desktop, CFile& crypt, CryptHeader& header,
+                                std::optional<strong::OpenedCrypt>& strongCrypt) {
+  std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
+  if (!password) {
+    desktop.Message(cancelledText, MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  return OpenCryptForPassword(cryptName, *password, desktop, crypt, header, strongCrypt);
+}
+
 }  // namespace quorvane

@@ -23,4 +23,11 @@ Outcome OpenCryptForPassword(const std::string& cryptName, const SecretBuffer& p
                              Desktop& desktop, CFile& crypt, CryptHeader& header,
                              std::optional<strong::OpenedCrypt>& strongCrypt);
 
+// Asks the decryption password, then opens the crypt with it as OpenCryptForPassword does; the
+// password is dropped once checked (a Strong crypt's key is derived by then). A cancelled prompt
+// shows cancelledText and ends Cancelled.
+Outcome AskPasswordAndOpenCrypt(const std::string& cryptName, const char* cancelledText,
+                                Desktop& desktop, CFile& crypt, CryptHeader& header,
+                                std::optional<strong::OpenedCrypt>& strongCrypt);
+
 }  // namespace quorvane
