@@ -104,19 +104,19 @@ void SetFixedRandomnessForTesting(std::optional<std::pair<Salt, NoncePrefix>> ra
 }
 
 void SealChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, unsigned char* bytes, std::size_t count,
-               unsigned char* tag) {
+               std::string_view header, const unsigned char* plain, std::size_t count,
+               unsigned char* sealed, unsigned char* tag) {
   const Nonce nonce = MakeNonce(prefix, counter);
-  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(bytes, tag, nullptr, bytes, count,
+  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(sealed, tag, nullptr, plain, count,
                                                       Bytes(header), header.size(), nullptr,
                                                       nonce.data(), key.data());
 }
 
 bool OpenChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, unsigned char* bytes, std::size_t count,
-               const unsigned char* tag) {
+               std::string_view header, const unsigned char* sealed, std::size_t count,
+               const unsigned char* tag, unsigned char* plain) {
   const Nonce nonce = MakeNonce(prefix, counter);
-  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(bytes, nullptr, bytes, count, tag,
+  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(plain, nullptr, sealed, count, tag,
                                                              Bytes(header), header.size(),
                                                              nonce.data(), key.data()) == 0;
 }
@@ -124,14 +124,14 @@ bool OpenChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
 Tag MakeKeyCheck(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix) {
   Tag tag{};
   unsigned char empty[1] = {0};
-  SealChunk(key, prefix, kKeyCheckCounter, headerPrefix, empty, 0, tag.data());
+  SealChunk(key, prefix, kKeyCheckCounter, headerPrefix, empty, 0, empty, tag.data());
   return tag;
 }
 
 bool KeyCheckMatches(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix,
                      const Tag& keyCheck) {
   unsigned char empty[1] = {0};
-  return OpenChunk(key, prefix, kKeyCheckCounter, headerPrefix, empty, 0, keyCheck.data());
+  return OpenChunk(key, prefix, kKeyCheckCounter, headerPrefix, empty, 0, keyCheck.data(), empty);
 }
 
 }  // namespace quorvane::strong

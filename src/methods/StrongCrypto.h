@@ -57,13 +57,15 @@ Tag MakeKeyCheck(const Key& key, std::string_view headerPrefix, const NoncePrefi
 bool KeyCheckMatches(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix,
                      const Tag& keyCheck);
 
-// Seals count bytes in place and writes the tag; the header is the associated data.
+// Seals count bytes of plain into sealed (the same place, or one apart) and writes the tag; the
+// header is the associated data.
 void SealChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, unsigned char* bytes, std::size_t count,
-               unsigned char* tag);
-// Opens count bytes in place; false when the tag does not verify (the bytes are then void).
+               std::string_view header, const unsigned char* plain, std::size_t count,
+               unsigned char* sealed, unsigned char* tag);
+// Opens count bytes of sealed into plain (the same place, or one apart); false when the tag does
+// not verify (plain then holds nothing of use).
 bool OpenChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, unsigned char* bytes, std::size_t count,
-               const unsigned char* tag);
+               std::string_view header, const unsigned char* sealed, std::size_t count,
+               const unsigned char* tag, unsigned char* plain);
 
 }  // namespace quorvane::strong

@@ -1,10 +1,9 @@
 #include "methods/StrongRoutines.h"
 
 #include <algorithm>
-#include <future>
-#include <memory>
+#include <cstring>
 
-#include "methods/BlockLoop.h"
+#include "methods/ChunkPipeline.h"
 #include "methods/MeterWindow.h"
 #include "platform/CFile.h"
 #include "platform/ProgressMeter.h"
@@ -13,59 +12,19 @@ namespace quorvane::strong {
 
 namespace {
 
-// Chunks one worker takes at a time. Two workers, so about 2 MiB of buffers in all.
-constexpr std::size_t kBatchChunks = 16;
-
-// Works on the chunks [first, first + count) with a buffer of kBatchChunks sealed chunks; false
-// when a chunk does not verify.
-using BatchWork = std::function<bool(std::uint64_t first, std::size_t count, unsigned char*)>;
-
-enum class LoopEnd { Done, Cancelled, Failed };
-
-// Runs work over chunkCount chunks, two batches at a time (one on a helper thread, so the
-// cryptography of one batch overlaps the reading and writing of the other). Between steps the
-// block loop's rule: the meter moves, and the cancel flag is looked at, only when the
-// percentage grows. The meter is only ever touched from the calling thread.
-LoopEnd RunBatches(std::uint64_t chunkCount, const BatchWork& work,
-                   const std::function<std::uint64_t(std::uint64_t)>& remainingAfter,
-                   std::uint64_t total, ProgressMeter& meter) {
-  const auto buffers =
-      std::make_unique_for_overwrite<unsigned char[]>(2 * kBatchChunks * kSealedChunkBytes);
-  unsigned char* const mine = buffers.get();
-  unsigned char* const helpers = mine + kBatchChunks * kSealedChunkBytes;
-  int lastPercent = 0;
-  std::uint64_t first = 0;
-  while (first < chunkCount) {
-    const auto ownCount =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kBatchChunks, chunkCount - first));
-    const auto helperCount = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kBatchChunks, chunkCount - first - ownCount));
-    bool helperOk = true;
-    {
-      std::future<bool> helper;
-      if (helperCount > 0) {
-        helper = std::async(std::launch::async, work, first + ownCount, helperCount, helpers);
-      }
-      const bool ownOk = work(first, ownCount, mine);  // on a throw the future waits for it
-      if (helper.valid()) helperOk = helper.get();
-      if (!ownOk) return LoopEnd::Failed;
-    }
-    if (!helperOk) return LoopEnd::Failed;
-    first += ownCount + helperCount;
-
-    const int percent = total == 0 ? 100 : detail::PercentDone(remainingAfter(first), total);
-    if (percent > lastPercent) {
-      meter.SetPercent(percent);
-      if (meter.IsCancelled()) return LoopEnd::Cancelled;
-      lastPercent = percent;
-    }
-  }
-  return LoopEnd::Done;
-}
-
 std::size_t PlainBytesOf(std::uint64_t chunk, std::uint64_t fileLength) {
   return static_cast<std::size_t>(
       std::min<std::uint64_t>(kChunkBytes, fileLength - chunk * kChunkBytes));
+}
+
+// The original's bytes in the count chunks from first.
+std::size_t BatchPlainBytes(std::uint64_t first, std::size_t count, std::uint64_t fileLength) {
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>(count * kChunkBytes, fileLength - first * kChunkBytes));
+}
+
+bool AllZero(const unsigned char* bytes, std::size_t count) {
+  return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
 }
 
 // The nonce counter of data chunk n: the information chunk is number 0.
@@ -95,27 +54,28 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   sealedInfo.resize(kSealedInfoBytes);
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
   SealChunk(key, parameters.noncePrefix, ChunkCounter(0, chunkCount == 0), header, infoData,
-            kInfoBytes, infoData + kInfoBytes);
+            kInfoBytes, infoData, infoData + kInfoBytes);
   target.WriteAt(sealedInfo.data(), sealedInfo.size(), kHeaderBytes);
 
-  const BatchWork work = [&](std::uint64_t first, std::size_t count, unsigned char* buffer) {
-    std::size_t bytes = 0;
+  const BatchWork work = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
+    const std::uint64_t start = first * kChunkBytes;
+    read(start, buffers.plain, BatchPlainBytes(first, count, length));
+    std::size_t sealedBytes = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t chunk = first + i;
       const std::size_t plain = PlainBytesOf(chunk, length);
-      unsigned char* slot = buffer + i * kSealedChunkBytes;
-      read(chunk * kChunkBytes, slot, plain);
-      SealChunk(key, parameters.noncePrefix, DataCounter(chunk, chunkCount), header, slot, plain,
-                slot + plain);
-      bytes += plain + kTagBytes;  // only the last chunk is short, so the batch is contiguous
+      unsigned char* sealed = buffers.sealed + i * kSealedChunkBytes;
+      SealChunk(key, parameters.noncePrefix, DataCounter(chunk, chunkCount), header,
+                buffers.plain + i * kChunkBytes, plain, sealed, sealed + plain);
+      sealedBytes += plain + kTagBytes;  // only the last chunk is short, so the batch is contiguous
     }
-    target.WriteAt(buffer, bytes, DataChunkOffset(first));
+    target.WriteAt(buffers.sealed, sealedBytes, DataChunkOffset(first));
     return true;
   };
   const auto remainingAfter = [&](std::uint64_t done) {
     return length - std::min<std::uint64_t>(length, done * kChunkBytes);
   };
-  if (RunBatches(chunkCount, work, remainingAfter, length, meter) == LoopEnd::Cancelled) {
+  if (RunBatches(chunkCount, work, remainingAfter, length, meter) == PipelineEnd::Cancelled) {
     window.Destroy();
     return RunEnd::Cancelled;
   }
@@ -167,7 +127,7 @@ OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
   }
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
   if (!OpenChunk(key, parsed.parameters.noncePrefix, ChunkCounter(0, *fileLength == 0), header,
-                 infoData, kInfoBytes, infoData + kInfoBytes)) {
+                 infoData, kInfoBytes, infoData + kInfoBytes, infoData)) {
     return OpenVerdict::Damaged;
   }
   std::optional<FileInfo> info = DecodeInfo(std::string_view(sealedInfo).substr(0, kInfoBytes));
@@ -190,39 +150,37 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
               "Using Strong Decryption Method");
   detail::MeterWindow window(meter);
 
-  const BatchWork work = [&](std::uint64_t first, std::size_t count, unsigned char* buffer) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < count; ++i) bytes += PlainBytesOf(first + i, length) + kTagBytes;
-    if (crypt.ReadAt(buffer, bytes, DataChunkOffset(first)) != bytes) return false;
+  const BatchWork work = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
+    std::size_t sealedBytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      sealedBytes += PlainBytesOf(first + i, length) + kTagBytes;
+    if (crypt.ReadAt(buffers.sealed, sealedBytes, DataChunkOffset(first)) != sealedBytes) {
+      return false;
+    }
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t chunk = first + i;
       const std::size_t plain = PlainBytesOf(chunk, length);
-      unsigned char* slot = buffer + i * kSealedChunkBytes;
+      const unsigned char* sealed = buffers.sealed + i * kSealedChunkBytes;
       if (!OpenChunk(opened.key, opened.parameters.noncePrefix, DataCounter(chunk, chunkCount),
-                     opened.header, slot, plain, slot + plain)) {
+                     opened.header, sealed, plain, sealed + plain,
+                     buffers.plain + i * kChunkBytes)) {
         return false;
       }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t chunk = first + i;
-      if (!sink(chunk * kChunkBytes, buffer + i * kSealedChunkBytes, PlainBytesOf(chunk, length),
-                chunk + 1 == chunkCount)) {
-        return false;
-      }
-    }
-    return true;
+    return sink(first * kChunkBytes, buffers.plain, BatchPlainBytes(first, count, length),
+                first + count == chunkCount);
   };
   const auto remainingAfter = [&](std::uint64_t done) {
     const std::uint64_t at = DataChunkOffset(done);
     return at < total ? total - at : 0;
   };
   switch (RunBatches(chunkCount, work, remainingAfter, total, meter)) {
-    case LoopEnd::Done:
+    case PipelineEnd::Done:
       break;
-    case LoopEnd::Cancelled:
+    case PipelineEnd::Cancelled:
       window.Destroy();
       return RunEnd::Cancelled;
-    case LoopEnd::Failed:
+    case PipelineEnd::Failed:
       window.Destroy();
       return RunEnd::Damaged;
   }
@@ -235,10 +193,16 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Pro
   const PlainSink write = [&target](std::uint64_t offset, const unsigned char* bytes,
                                     std::size_t count, bool last) {
     // The target starts empty, so a chunk of zeros can stay a hole (a sparse original stays
-    // sparse); the last chunk is always written, as it sets the length.
-    if (last || !std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; })) {
-      target.WriteAt(bytes, count, offset);
+    // sparse); the runs of other chunks go in one write each. The last chunk is always
+    // written, as it sets the length.
+    std::size_t runStart = 0;
+    for (std::size_t at = 0; at < count; at += kChunkBytes) {
+      const std::size_t size = std::min(kChunkBytes, count - at);
+      if ((last && at + size == count) || !AllZero(bytes + at, size)) continue;
+      if (at > runStart) target.WriteAt(bytes + runStart, at - runStart, offset + runStart);
+      runStart = at + size;
     }
+    if (count > runStart) target.WriteAt(bytes + runStart, count - runStart, offset + runStart);
     return true;
   };
   const RunEnd end = DecryptStrong(opened, crypt, write, target.GetFilePath(), meter);

@@ -16,8 +16,9 @@ class ProgressMeter;
 
 namespace strong {
 
-// Reads count bytes of the original from offset into buffer; called from two threads at once,
-// each on its own range. Bytes the source no longer holds read as zero.
+// Reads count bytes of the original from offset into buffer, a few whole chunks at a time (the
+// last one short); called from two threads at once, each on its own range. Bytes the source no
+// longer holds read as zero.
 using PlainReader =
     std::function<void(std::uint64_t offset, unsigned char* buffer, std::size_t count)>;
 
@@ -56,8 +57,9 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
 // The same with a key already derived (the read-back of a crypt just written).
 OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened);
 
-// Takes count verified bytes of the original at offset (last: the crypt's last chunk); false
-// stops the run as Damaged. Called from two threads at once, each on its own range.
+// Takes count verified bytes of the original at offset, a few whole chunks at a time (last: they
+// end with the crypt's last chunk); false stops the run as Damaged. Called from two threads at
+// once, each on its own range, and not always in order: at most a few batches come early.
 using PlainSink = std::function<bool(std::uint64_t offset, const unsigned char* bytes,
                                      std::size_t count, bool last)>;
 
