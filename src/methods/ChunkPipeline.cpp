@@ -18,7 +18,8 @@ namespace quorvane::strong {
 namespace {
 
 constexpr unsigned kWorkers = 2;
-// Batches that may be under way or finished ahead of the first unfinished one.
+// Batches that may be under way or finished beyond those the watching thread has seen: this
+// bounds both how far the work runs past a cancel and how much an in-order caller holds back.
 constexpr std::uint64_t kWindow = 2 * kWorkers;
 
 // One worker's buffers, allocated once for the run.
@@ -53,7 +54,7 @@ class Pipeline {
     std::unique_lock lock(m_mutex);
     for (;;) {
       m_workersWake.wait(lock, [this] {
-        return m_stop || m_next >= m_batchCount || m_next < m_finished + kWindow;
+        return m_stop || m_next >= m_batchCount || m_next < m_seen + kWindow;
       });
       if (m_stop || m_next >= m_batchCount) return;
       const std::uint64_t batch = m_next++;
@@ -83,13 +84,15 @@ class Pipeline {
     }
   }
 
-  // Waits until the finished run of batches passes seen, or the run stops; the finished count
-  // then, or nullopt once it stopped early.
-  std::optional<std::uint64_t> WaitBeyond(std::uint64_t seen) {
+  // Waits until the finished run of batches grows past what the watcher has seen, or the run
+  // stops; the finished count, now seen, or nullopt once the run stopped early.
+  std::optional<std::uint64_t> WaitForMore() {
     std::unique_lock lock(m_mutex);
-    m_watcherWake.wait(lock, [&] { return m_stop || m_finished > seen; });
+    m_watcherWake.wait(lock, [this] { return m_stop || m_finished > m_seen; });
     if (m_stop) return std::nullopt;
-    return m_finished;
+    m_seen = m_finished;
+    m_workersWake.notify_all();
+    return m_seen;
   }
 
   void Stop() {
@@ -113,6 +116,7 @@ class Pipeline {
   std::condition_variable m_watcherWake;
   std::uint64_t m_next = 0;      // the next batch to hand out
   std::uint64_t m_finished = 0;  // batches [0, m_finished) are all done
+  std::uint64_t m_seen = 0;      // the finished count the watcher last took
   std::array<bool, kWindow> m_done{};
   bool m_stop = false;
   bool m_failed = false;
@@ -141,7 +145,7 @@ PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchWork& work,
     int lastPercent = 0;
     std::uint64_t seen = 0;
     while (seen < pipeline.BatchCount()) {
-      const std::optional<std::uint64_t> finished = pipeline.WaitBeyond(seen);
+      const std::optional<std::uint64_t> finished = pipeline.WaitForMore();
       if (!finished) break;
       seen = *finished;
       const int percent =

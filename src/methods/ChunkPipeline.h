@@ -35,8 +35,9 @@ enum class PipelineEnd { Done, Cancelled, Failed };
 
 // Runs work over chunkCount chunks, batch after batch, on two worker threads that each read,
 // seal or open, and write their own batches, so that the cryptography of one batch overlaps the
-// reading and writing of the next. No worker runs more than a few batches ahead of the first
-// unfinished one, so a caller that needs the batches in order holds only a few back.
+// reading and writing of the next. No worker runs more than a few batches ahead of the finished
+// run the calling thread has seen, so a cancel stops the work soon and a caller that needs the
+// batches in order holds only a few back.
 //
 // The calling thread keeps the block loop's rule: as the finished run of batches grows, the
 // meter moves, and the cancel flag is looked at, only when the percentage grows. The meter is

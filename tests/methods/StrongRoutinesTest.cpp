@@ -129,7 +129,7 @@ class StrongRoutinesTest : public ::testing::Test {
 };
 
 TEST_F(StrongRoutinesTest, RoundTripsAtTheLengthsWhereChunkFaultsHide) {
-  // Two workers take 16 chunks each, so 40 chunks run both and end on a partial batch.
+  // Batches of four chunks on two workers: 41 chunks run both and end on a partial batch.
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kChunkBytes - 1, kChunkBytes,
                                  kChunkBytes + 1, 32 * kChunkBytes, 40 * kChunkBytes + 77}) {
     SCOPED_TRACE(size);
