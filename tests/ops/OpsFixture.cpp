@@ -4,6 +4,7 @@
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
 #include "support/FileFaults.h"
+#include "support/StrongParameters.h"
 
 namespace quorvane::test {
 
@@ -13,11 +14,11 @@ void OpsTest::TearDown() {
 }
 
 void StrongOpsTest::SetUp() {
-  strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64});
+  SetNewCryptLimits(strong::Limits{1, 64});
 }
 
 void StrongOpsTest::TearDown() {
-  strong::SetNewCryptLimitsForTesting(std::nullopt);
+  SetNewCryptLimits(std::nullopt);
   OpsTest::TearDown();
 }
 
