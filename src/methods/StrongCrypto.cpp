@@ -2,10 +2,13 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <utility>
+
+#include "methods/FreshParametersHook.h"
 
 namespace quorvane::strong {
 
@@ -16,16 +19,7 @@ void EnsureSodium() {
   if (ready < 0) throw std::runtime_error("libsodium could not be initialised");
 }
 
-struct Seams {
-  std::mutex mutex;
-  std::optional<Limits> limits;
-  std::optional<std::pair<Salt, NoncePrefix>> randomness;
-};
-
-Seams& TheSeams() {
-  static Seams seams;
-  return seams;
-}
+std::atomic<FreshParametersHook*> g_freshParametersHook{nullptr};
 
 const unsigned char* Bytes(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
@@ -76,31 +70,16 @@ std::optional<Key> DeriveKey(std::string_view password, const Parameters& parame
 Parameters FreshParameters() {
   EnsureSodium();
   Parameters parameters;
-  Seams& seams = TheSeams();
-  const std::lock_guard lock(seams.mutex);
-  const Limits limits = seams.limits.value_or(kModerateLimits);
-  parameters.passes = limits.passes;
-  parameters.memoryKiB = limits.memoryKiB;
-  if (seams.randomness) {
-    parameters.salt = seams.randomness->first;
-    parameters.noncePrefix = seams.randomness->second;
-  } else {
-    randombytes_buf(parameters.salt.data(), parameters.salt.size());
-    randombytes_buf(parameters.noncePrefix.data(), parameters.noncePrefix.size());
-  }
+  parameters.passes = kModerateLimits.passes;
+  parameters.memoryKiB = kModerateLimits.memoryKiB;
+  randombytes_buf(parameters.salt.data(), parameters.salt.size());
+  randombytes_buf(parameters.noncePrefix.data(), parameters.noncePrefix.size());
+  if (FreshParametersHook* hook = g_freshParametersHook.load()) hook->Adjust(parameters);
   return parameters;
 }
 
-void SetNewCryptLimitsForTesting(std::optional<Limits> limits) {
-  Seams& seams = TheSeams();
-  const std::lock_guard lock(seams.mutex);
-  seams.limits = limits;
-}
-
-void SetFixedRandomnessForTesting(std::optional<std::pair<Salt, NoncePrefix>> randomness) {
-  Seams& seams = TheSeams();
-  const std::lock_guard lock(seams.mutex);
-  seams.randomness = randomness;
+void SetFreshParametersHook(FreshParametersHook* hook) noexcept {
+  g_freshParametersHook.store(hook);
 }
 
 void SealChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,

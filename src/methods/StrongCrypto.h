@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "format/StrongFormat.h"
 
@@ -43,13 +42,9 @@ class Key {
 // cannot be had. The parameters must be within the format's bounds.
 std::optional<Key> DeriveKey(std::string_view password, const Parameters& parameters);
 
-// Fresh parameters for a new crypt: random salt and nonce prefix, the new-crypt limits.
+// Fresh parameters for a new crypt: random salt and nonce prefix, the MODERATE limits (as a
+// FreshParametersHook may adjust them).
 Parameters FreshParameters();
-
-// Test seams: smaller limits for new crypts, and a fixed salt and nonce prefix. nullopt
-// restores the defaults (MODERATE, random).
-void SetNewCryptLimitsForTesting(std::optional<Limits> limits);
-void SetFixedRandomnessForTesting(std::optional<std::pair<Salt, NoncePrefix>> randomness);
 
 // The key check: the tag of an empty message under the key-check nonce, with the header before
 // it as associated data.

@@ -17,6 +17,7 @@
 #include "methods/StrongRoutines.h"
 #include "platform/CFile.h"
 #include "support/ScriptedDesktop.h"
+#include "support/StrongParameters.h"
 #include "support/TempDir.h"
 
 namespace quorvane::strong {
@@ -24,6 +25,8 @@ namespace {
 
 using test::ReadFileBytes;
 using test::ScriptedDesktop;
+using test::SetFixedRandomness;
+using test::SetNewCryptLimits;
 using test::TempDir;
 using test::WriteFileBytes;
 
@@ -61,10 +64,10 @@ enum class Outcome { Done, Cancelled, NotStrong, UnsupportedVersion, Damaged, Wr
 
 class StrongRoutinesTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetNewCryptLimitsForTesting(kSmallLimits); }
+  void SetUp() override { SetNewCryptLimits(kSmallLimits); }
   void TearDown() override {
-    SetNewCryptLimitsForTesting(std::nullopt);
-    SetFixedRandomnessForTesting(std::nullopt);
+    SetNewCryptLimits(std::nullopt);
+    SetFixedRandomness(std::nullopt);
   }
 
   // Encrypts content into a crypt named name; the file information carries originalName.
@@ -301,8 +304,8 @@ TEST_F(StrongRoutinesTest, ReproducesTheDocumentedVector) {
   for (std::size_t i = 0; i < kNoncePrefixBytes; ++i) {
     prefix[i] = static_cast<unsigned char>(0x10 + i);
   }
-  SetFixedRandomnessForTesting(std::make_pair(salt, prefix));
-  SetNewCryptLimitsForTesting(Limits{1, 8});
+  SetFixedRandomness(std::make_pair(salt, prefix));
+  SetNewCryptLimits(Limits{1, 8});
 
   FileInfo info;
   info.name = "/home/user/abc.txt";
@@ -343,7 +346,7 @@ namespace {
 // A sparse original past 4 GiB, data at both ends and in a chunk past the 32-bit boundary: the
 // lengths and offsets are 64-bit throughout, and the decrypted file stays sparse.
 TEST(StrongLargeFile, SparseOriginalOverFourGiBRoundTrips) {
-  SetNewCryptLimitsForTesting(Limits{1, 64});
+  SetNewCryptLimits(Limits{1, 64});
   // In memory where there is room: the crypt alone is over 4 GiB of writes.
   test::TempDir dir(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
   const std::uint64_t length = (std::uint64_t{1} << 32) + 3 * kChunkBytes + 11;
@@ -403,7 +406,7 @@ TEST(StrongLargeFile, SparseOriginalOverFourGiBRoundTrips) {
   struct stat st {};
   ASSERT_EQ(fstat(out.Descriptor(), &st), 0);
   EXPECT_LT(st.st_blocks * 512, 64 * 1024 * 1024) << "the decrypted file is not sparse";
-  SetNewCryptLimitsForTesting(std::nullopt);
+  SetNewCryptLimits(std::nullopt);
 }
 
 }  // namespace

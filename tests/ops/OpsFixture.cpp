@@ -4,6 +4,7 @@
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
 #include "support/FileFaults.h"
+#include "support/StrongParameters.h"
 
 namespace quorvane::test {
 
@@ -13,11 +14,11 @@ void OpsTest::TearDown() {
 }
 
 void StrongOpsTest::SetUp() {
-  strong::SetNewCryptLimitsForTesting(strong::Limits{1, 64});
+  SetNewCryptLimits(strong::Limits{1, 64});
 }
 
 void StrongOpsTest::TearDown() {
-  strong::SetNewCryptLimitsForTesting(std::nullopt);
+  SetNewCryptLimits(std::nullopt);
   OpsTest::TearDown();
 }
 
@@ -35,7 +36,7 @@ void MakeCryptQuietly(const std::string& original, const std::string& crypt,
   quiet.AnswerEncryptNames(FileNames{original, crypt});
   quiet.AnswerEncryptPassword(password);
   if (method.find("Trash") != std::string::npos) quiet.AnswerConfirm(true);
-  ASSERT_EQ(OnFileEncrypt(maker, quiet), Outcome::Completed);
+  ASSERT_EQ(OnFileEncrypt(maker, quiet, ""), Outcome::Completed);
 }
 
 Outcome OpsTest::DecryptInto(const std::string& crypt, const std::string& target,
