@@ -75,8 +75,9 @@ std::optional<std::string> TargetNameOf(const std::string& cryptName, ConsoleDes
 }
 
 // decrypt -o -: the restored bytes go to standard output.
-Outcome DecryptToStandardOutput(AppState& app, Desktop& desktop) {
-  return DecryptToOutput(app, desktop, STDOUT_FILENO, "standard output");
+Outcome DecryptToStandardOutput(AppState& /*app*/, Desktop& desktop,
+                                const std::string& pendingFile) {
+  return DecryptToOutput(pendingFile, desktop, STDOUT_FILENO, "standard output");
 }
 
 // The operation a subcommand runs on each of its files; nullptr for one that takes no files.

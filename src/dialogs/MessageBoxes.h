@@ -10,7 +10,7 @@ class QWidget;
 
 namespace quorvane {
 
-// The caption of every message box: "Quorvane 1.0".
+// The caption of every message box: the name with major and minor version.
 inline constexpr const char* kApplicationTitle = kNameAndVersion;
 
 // A modal message box with the OK button only, owned by owner.

@@ -7,14 +7,11 @@
 #include "ops/CryptBodyCheck.h"
 #include "ops/Desktop.h"
 #include "ops/OpenedCrypt.h"
-#include "ops/PendingNameGuard.h"
 #include "platform/CFile.h"
 
 namespace quorvane {
 
-Outcome OnFileCheck(AppState& app, Desktop& desktop) {
-  PendingNameGuard clearPending(app);
-  const std::string cryptName = clearPending.Take();
+Outcome OnFileCheck(AppState& /*app*/, Desktop& desktop, const std::string& cryptName) {
   if (cryptName.empty()) return Outcome::Cancelled;
 
   CFile crypt;

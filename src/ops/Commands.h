@@ -17,41 +17,44 @@ enum class Outcome {
 };
 
 // The five commands and the statistics routine, run on the application state and a desktop.
-// Each clears the pending name when it ends, on every path.
-Outcome OnFileEncrypt(AppState& app, Desktop& desktop);
-Outcome OnFileDecrypt(AppState& app, Desktop& desktop);
-Outcome OnFileOpen(AppState& app, Desktop& desktop);
-Outcome OnFileStatistics(AppState& app, Desktop& desktop);
-Outcome OnFileOptions(AppState& app, Desktop& desktop);
+// pendingFile is the file handed over by a drop or the command line (empty when none): Encrypt
+// and Decrypt preset it as their locked source, Open dispatches it; the others ignore it.
+Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
+Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
+Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile);
+Outcome OnFileStatistics(AppState& app, Desktop& desktop, const std::string& pendingFile);
+Outcome OnFileOptions(AppState& app, Desktop& desktop, const std::string& pendingFile);
 Outcome ShowCryptStatistics(const std::string& cryptName, Desktop& desktop);
 
-// Decrypts the pending crypt into an open descriptor (standard output) named outputName in
-// messages, with the decryption's checks and messages; the descriptor stays the caller's. The
-// crypt is never deleted, and nothing written can be taken back: a cancel or a short crypt is
-// reported and not Completed.
-Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
+// Decrypts cryptName into an open descriptor (standard output) named outputName in messages,
+// with the decryption's checks and messages; the descriptor stays the caller's. The crypt is
+// never deleted, and nothing written can be taken back: a cancel or a short crypt is reported
+// and not Completed. An empty cryptName is Cancelled.
+Outcome DecryptToOutput(const std::string& cryptName, Desktop& desktop, int descriptor,
                         const std::string& outputName);
 // Checks the pending crypt against a password, writing nothing: the decryption's checks and
-// messages up to the password, then the body (CheckCryptBody).
-Outcome OnFileCheck(AppState& app, Desktop& desktop);
+// messages up to the password, then the body (CheckCryptBody). Cancelled without one.
+Outcome OnFileCheck(AppState& app, Desktop& desktop, const std::string& pendingFile);
 
 // Turns a classic crypt (the pending one, or one the user picks) into a Strong crypt of the same
 // original, under the same name: asks the classic password, then a new one with the reason why,
 // and streams the classic body through its decryption into the Strong encryption, so no
 // plaintext file is ever written. The classic crypt is replaced only once the new one is
 // complete and on the disk. Trashed and Strong crypts are refused.
-Outcome OnFileUpgrade(AppState& app, Desktop& desktop);
+Outcome OnFileUpgrade(AppState& app, Desktop& desktop, const std::string& pendingFile);
 
 // Why an upgrade asks for a new password.
 inline constexpr char kNewPasswordReasonText[] =
     "The old password is given away by the classic crypt's signature, so the Strong crypt needs "
     "a new one.";
 
-using Command = Outcome (*)(AppState& app, Desktop& desktop);
+using Command = Outcome (*)(AppState& app, Desktop& desktop, const std::string& pendingFile);
 
-// The command-level guard: runs the command, hands a CFileException to
-// Desktop::ReportFileError (and a failed allocation to a stop message), clears the pending name
-// and returns Failed for either. The one catch of the program besides the CLI's.
+// The command-level guard: takes the pending name out of app.m_strPendingFile (so it is empty
+// from the start of the command, whatever its end) and runs the command with it; hands a
+// CFileException to Desktop::ReportFileError (and a failed allocation to a stop message) and
+// returns Failed for either. The one catch of the program besides the CLI's. A command started
+// while this one runs (the meter pumps events) finds no pending name unless a new drop set one.
 Outcome RunCommand(Command command, AppState& app, Desktop& desktop);
 
 }  // namespace quorvane

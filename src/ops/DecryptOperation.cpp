@@ -8,7 +8,6 @@
 #include "ops/DecryptTarget.h"
 #include "ops/Desktop.h"
 #include "ops/OpenedCrypt.h"
-#include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
@@ -16,12 +15,8 @@
 
 namespace quorvane {
 
-Outcome OnFileDecrypt(AppState& app, Desktop& desktop) {
-  PendingNameGuard clearPending(app);
-  // Taken now: a run nested in this one (a drop while the meter runs) may change it.
-  const std::string pendingName = clearPending.Take();
-
-  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop);
+Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
 
   std::string cryptName = pendingName;
   std::string targetName;  // empty: the name recorded in the header

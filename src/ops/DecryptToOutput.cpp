@@ -10,16 +10,13 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "ops/OpenedCrypt.h"
-#include "ops/PendingNameGuard.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
 
 namespace quorvane {
 
-Outcome DecryptToOutput(AppState& app, Desktop& desktop, int descriptor,
+Outcome DecryptToOutput(const std::string& cryptName, Desktop& desktop, int descriptor,
                         const std::string& outputName) {
-  PendingNameGuard clearPending(app);
-  const std::string cryptName = clearPending.Take();
   if (cryptName.empty()) return Outcome::Cancelled;
 
   CFile crypt;

@@ -12,7 +12,6 @@
 #include "ops/Desktop.h"
 #include "ops/OriginalWipe.h"
 #include "ops/PasswordCheck.h"
-#include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
@@ -36,12 +35,8 @@ void MarkHidden(const std::string& fileName) {
 
 }  // namespace
 
-Outcome OnFileEncrypt(AppState& app, Desktop& desktop) {
-  PendingNameGuard clearPending(app);
-  // Taken now: a run nested in this one (a drop while the meter runs) may change it.
-  const std::string pendingName = clearPending.Take();
-
-  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop);
+Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
 
   const std::optional<FileNames> names = desktop.AskEncryptNames(pendingName);
   if (!names) return Outcome::Cancelled;

@@ -1,13 +1,11 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
-#include "ops/PendingNameGuard.h"
 #include "platform/CFileException.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {
 
-Outcome OnFileOptions(AppState& app, Desktop& desktop) {
-  PendingNameGuard clearPending(app);
+Outcome OnFileOptions(AppState& app, Desktop& desktop, const std::string& /*pendingFile*/) {
   AppOptions edited = app.options;
   if (!desktop.EditOptions(edited)) return Outcome::Cancelled;
   app.options = edited;

@@ -1,4 +1,6 @@
 #include <new>
+#include <string>
+#include <utility>
 
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
@@ -7,13 +9,12 @@
 namespace quorvane {
 
 Outcome RunCommand(Command command, AppState& app, Desktop& desktop) {
+  const std::string pendingFile = std::exchange(app.m_strPendingFile, std::string());
   try {
-    return command(app, desktop);
+    return command(app, desktop, pendingFile);
   } catch (const CFileException& error) {
-    app.m_strPendingFile.clear();
     desktop.ReportFileError(error);
   } catch (const std::bad_alloc&) {
-    app.m_strPendingFile.clear();
     desktop.Message("Not enough memory to complete the operation.", MessageIcon::Stop);
   }
   return Outcome::Failed;

@@ -3,7 +3,6 @@
 
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
-#include "ops/PendingNameGuard.h"
 #include "services/CryptStatistics.h"
 
 namespace quorvane {
@@ -25,8 +24,7 @@ Outcome ShowCryptStatistics(const std::string& cryptName, Desktop& desktop) {
   return Outcome::Completed;
 }
 
-Outcome OnFileStatistics(AppState& app, Desktop& desktop) {
-  PendingNameGuard clearPending(app);
+Outcome OnFileStatistics(AppState& /*app*/, Desktop& desktop, const std::string& /*pendingFile*/) {
   const std::optional<std::string> cryptName = desktop.AskStatisticsFile();
   if (!cryptName) return Outcome::Cancelled;
   return ShowCryptStatistics(*cryptName, desktop);

@@ -12,7 +12,6 @@
 #include "ops/CryptBodyCheck.h"
 #include "ops/Desktop.h"
 #include "ops/PasswordCheck.h"
-#include "ops/PendingNameGuard.h"
 #include "ops/ReplaceConsent.h"
 #include "ops/StrongCrypt.h"
 #include "platform/CFile.h"
@@ -55,9 +54,8 @@ strong::PlainReader ClassicBodyReader(CFile& crypt, std::uint64_t bodyStart,
 
 }  // namespace
 
-Outcome OnFileUpgrade(AppState& app, Desktop& desktop) {
-  PendingNameGuard clearPending(app);
-  std::string cryptName = clearPending.Take();
+Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pendingFile) {
+  std::string cryptName = pendingFile;
   if (cryptName.empty()) {
     const std::optional<std::string> chosen = desktop.AskCryptToUpgrade();
     if (!chosen) return Outcome::Cancelled;

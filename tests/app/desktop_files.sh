@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build under a temporary prefix and checks what the desktop reads from it: the
-# AppStream metainfo (appstreamcli), the desktop entry, and the icons at every size.
-#   desktop_files.sh <build folder>
+# AppStream metainfo (appstreamcli), the desktop entry, the icons at every size, and the version
+# in the metainfo's release and the man pages' headings.
+#   desktop_files.sh <build folder> <version> <major.minor> <release date>
 set -euo pipefail
 build=$1
+version=$2
+short_version=$3
+release_date=$4
 for tool in appstreamcli desktop-file-validate file; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -24,6 +28,18 @@ appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli valida
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
 grep -q '<launchable type="desktop-id">quorvane.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch quorvane.desktop"
+grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" ||
+  fail "the metainfo's release is not $version of $release_date: $(grep '<release ' "$metainfo")"
+
+for page in quorvane quorvane-cli; do
+  man=$prefix/share/man/man1/$page.1
+  heading=".TH ${page^^} 1 \"${release_date:0:4}\" \"Quorvane $short_version\" \"User Commands\""
+  if [ ! -f "$man" ]; then
+    fail "man1/$page.1 was not installed"
+  elif [ "$(head -n 1 "$man")" != "$heading" ]; then
+    fail "man1/$page.1 begins '$(head -n 1 "$man")', not '$heading'"
+  fi
+done
 
 entry=$share/applications/quorvane.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
@@ -43,5 +59,5 @@ for icon in apps/quorvane mimetypes/application-x-quorvane-crypt; do
     fi
   done
 done
-[ $status -eq 0 ] && echo "ok: metainfo, entry and icons"
+[ $status -eq 0 ] && echo "ok: metainfo, entry, icons and man pages"
 exit $status

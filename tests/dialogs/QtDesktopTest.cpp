@@ -229,7 +229,7 @@ TEST_F(QtDesktopTest, EncryptsAndDecryptsAFileEndToEnd) {
               })
       .Message();
   encrypt.Start();
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(app, desktop, ""), Outcome::Completed);
   EXPECT_EQ(encrypt.Messages(),
             std::vector<std::string>{"information: Encryption Process Completed."});
   EXPECT_FALSE(FileExists(original)) << "the original was to be wiped and deleted";
@@ -256,7 +256,7 @@ TEST_F(QtDesktopTest, EncryptsAndDecryptsAFileEndToEnd) {
               })
       .Message();
   decrypt.Start();
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(app, desktop, ""), Outcome::Completed);
   EXPECT_EQ(decrypt.Messages(),
             std::vector<std::string>{"information: Decryption Process Completed."});
   ASSERT_TRUE(FileExists(original));
@@ -311,7 +311,7 @@ TEST_F(QtDesktopTest, CancelInTheMeterStopsARunningEncryption) {
               })
       .Message();
   script.Start();
-  EXPECT_EQ(OnFileEncrypt(app, desktop), Outcome::Cancelled);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, app, desktop), Outcome::Cancelled);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(script.Messages(), std::vector<std::string>{"critical: Cancelling Encryption"});
   EXPECT_FALSE(FileExists(crypt));
@@ -334,7 +334,6 @@ TEST_F(QtDesktopTest, ACryptMadeOnWindowsOpensWithThePasswordTypedHere) {
 
   QtDesktop desktop(m_main.get(), m_files);
   AppState app;
-  app.m_strPendingFile = crypt;
   ModalScript script;
   script
       .Dialog("Enter Decryption Password",
@@ -344,7 +343,7 @@ TEST_F(QtDesktopTest, ACryptMadeOnWindowsOpensWithThePasswordTypedHere) {
               })
       .Message();
   script.Start();
-  EXPECT_EQ(OnFileDecrypt(app, desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(app, desktop, crypt), Outcome::Completed);
   EXPECT_EQ(script.Messages(),
             std::vector<std::string>{"information: Decryption Process Completed."});
   EXPECT_EQ(ReadFileBytes(dir / "RAPPORT\xC3\x89.DOC"), content);

@@ -57,7 +57,7 @@ TEST_F(CryptCheck, ChecksThePasswordAndTheLengthAndWritesNothing) {
     ScriptedDesktop checker;
     checker.AnswerDecryptPassword(c.password);
     m_app.m_strPendingFile = Path(c.file);
-    EXPECT_EQ(OnFileCheck(m_app, checker), c.outcome);
+    EXPECT_EQ(RunCommand(OnFileCheck, m_app, checker), c.outcome);
     ASSERT_FALSE(checker.Record().empty());
     EXPECT_EQ(checker.Record().back(), c.last);
     EXPECT_TRUE(m_app.m_strPendingFile.empty());
@@ -80,8 +80,7 @@ TEST_F(DecryptIntoDescriptor, WritesTheOriginalAndKeepsTheCrypt) {
   const int out = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(out, 0);
   m_desktop.AnswerDecryptPassword("Tiger7");
-  m_app.m_strPendingFile = Path("a.crp");
-  EXPECT_EQ(DecryptToOutput(m_app, m_desktop, out, "standard output"), Outcome::Completed);
+  EXPECT_EQ(DecryptToOutput(Path("a.crp"), m_desktop, out, "standard output"), Outcome::Completed);
   EXPECT_EQ(close(out), 0) << "the descriptor stays the caller's";
   EXPECT_EQ(m_desktop.Record().back(), "message information: Decryption Process Completed.");
   EXPECT_EQ(ReadFileBytes(Path("out")), content);
@@ -97,8 +96,7 @@ TEST_F(DecryptIntoDescriptor, RefusesToAppendToTheCryptItself) {
   const int out = open(Path("a.crp").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(out, 0);
   m_desktop.AnswerDecryptPassword("pw");
-  m_app.m_strPendingFile = Path("a.crp");
-  EXPECT_EQ(DecryptToOutput(m_app, m_desktop, out, "standard output"), Outcome::Failed);
+  EXPECT_EQ(DecryptToOutput(Path("a.crp"), m_desktop, out, "standard output"), Outcome::Failed);
   close(out);
   EXPECT_EQ(m_desktop.Record().back(), "message stop: Unable to create unencrypted file.");
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
@@ -112,8 +110,7 @@ TEST_F(DecryptIntoDescriptor, ACancelIsReportedAndTheCryptStays) {
   ASSERT_GE(out, 0);
   m_desktop.AnswerDecryptPassword("pw");
   m_desktop.CancelMeterAtPercent(50);
-  m_app.m_strPendingFile = Path("a.crp");
-  EXPECT_EQ(DecryptToOutput(m_app, m_desktop, out, "standard output"), Outcome::Cancelled);
+  EXPECT_EQ(DecryptToOutput(Path("a.crp"), m_desktop, out, "standard output"), Outcome::Cancelled);
   close(out);
   const std::vector<std::string>& record = m_desktop.Record();
   ASSERT_GE(record.size(), 2u);
@@ -167,8 +164,7 @@ TEST_F(StrongCheckAndOutput, CheckAuthenticatesTheWholeBodyAndWritesNothing) {
     SCOPED_TRACE(std::string(c.file) + " " + c.password);
     ScriptedDesktop checker;
     checker.AnswerDecryptPassword(c.password);
-    m_app.m_strPendingFile = Path(c.file);
-    EXPECT_EQ(OnFileCheck(m_app, checker), c.outcome);
+    EXPECT_EQ(OnFileCheck(m_app, checker, Path(c.file)), c.outcome);
     ASSERT_FALSE(checker.Record().empty());
     EXPECT_EQ(checker.Record().back(), c.last);
     EXPECT_EQ(FolderEntries(m_dir.Path()), before) << "a check writes and removes nothing";
@@ -186,8 +182,7 @@ TEST_F(StrongCheckAndOutput, OutputGetsTheBytesInOrderAndStopsBeforeDamage) {
     ASSERT_GE(out, 0);
     ScriptedDesktop reader;
     reader.AnswerDecryptPassword("Tiger7");
-    m_app.m_strPendingFile = Path(file);
-    EXPECT_EQ(DecryptToOutput(m_app, reader, out, "standard output"),
+    EXPECT_EQ(DecryptToOutput(Path(file), reader, out, "standard output"),
               isDamaged ? Outcome::Failed : Outcome::Completed);
     close(out);
     const std::string written = ReadFileBytes(Path("out"));

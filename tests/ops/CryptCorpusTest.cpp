@@ -111,11 +111,10 @@ TEST(CryptCorpus, EveryCryptGivesWhatItsExpectationSays) {
     WriteFileBytes(crypt, cryptBytes);
     AppState reader;
     reader.options.DeleteCryptAfterDecryption = 0;
-    reader.m_strPendingFile = crypt;
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(expected.at("password"));
 
-    OnFileDecrypt(reader, desk);
+    OnFileDecrypt(reader, desk, crypt);
 
     ASSERT_FALSE(desk.Record().empty());
     EXPECT_EQ(desk.Record().back(), "message " + expected.at("message"));

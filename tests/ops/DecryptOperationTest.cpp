@@ -31,7 +31,7 @@ TEST_F(DecryptOperation, DefaultRunRestoresTheHeaderNameAndRemovesTheCrypt) {
   m_desktop.AnswerDecryptNames(FileNames{crypt, "(Name Restored From Encryption Header)"});
   m_desktop.AnswerDecryptPassword("Tiger7");
 
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, ""), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"decrypt names", "decrypt password",
@@ -55,7 +55,7 @@ TEST_F(DecryptOperation, EveryMethodRoundTrips) {
       ScriptedDesktop quiet;
       quiet.AnswerDecryptNames(FileNames{Path("plain.crp"), ""});
       quiet.AnswerDecryptPassword("secret");
-      EXPECT_EQ(OnFileDecrypt(m_app, quiet), Outcome::Completed);
+      EXPECT_EQ(OnFileDecrypt(m_app, quiet, ""), Outcome::Completed);
       EXPECT_EQ(ReadFileBytes(original), content);
       EXPECT_FALSE(FileExists(Path("plain.crp")));
     }
@@ -67,10 +67,9 @@ TEST_F(DecryptOperation, DroppedCryptGoesStraightToThePassword) {
   WriteFileBytes(original, "dropped");
   MakeCrypt(original, Path("a.crp"), "pw", "Quick");
   std::filesystem::remove(original);
-  m_app.m_strPendingFile = Path("a.crp");
   m_desktop.AnswerDecryptPassword("pw");
 
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, Path("a.crp")), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record().front(), "decrypt password");
   EXPECT_EQ(ReadFileBytes(original), "dropped");
@@ -82,21 +81,19 @@ TEST_F(DecryptOperation, NewNameIsUsedWhenAllowedAndTheHeaderNameWhenLeftEmpty) 
   MakeCrypt(original, Path("a.crp"), "pw");
   m_app.options.AllowNewDecryptionName = 5;  // any non-zero value counts as set
   m_app.options.DeleteCryptAfterDecryption = 0;
-  m_app.m_strPendingFile = Path("a.crp");
   m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("elsewhere.txt")});
   m_desktop.AnswerDecryptPassword("pw");
   m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), ""});
   m_desktop.AnswerDecryptPassword("pw");
   WriteFileBytes(original, "changed since");
 
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, Path("a.crp")), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("elsewhere.txt")), "first");
   EXPECT_EQ(ReadFileBytes(original), "changed since");
   EXPECT_EQ(m_desktop.Record().front(), "decrypt names locked=" + Path("a.crp") + " new-name");
 
-  m_app.m_strPendingFile = Path("a.crp");
   m_desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, Path("a.crp")), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(original), "first");
   EXPECT_TRUE(FileExists(Path("a.crp")));
 }
@@ -221,7 +218,7 @@ TEST(DecryptRefusals, EndWithTheirMessageLeavingTheCryptAndNoTarget) {
       quiet.AnswerEncryptPassword("right");
       if (std::string(c.method).find("Trash") != std::string::npos) quiet.AnswerConfirm(true);
       maker.options.AlwaysShowStats = 0;
-      ASSERT_EQ(OnFileEncrypt(maker, quiet), Outcome::Completed);
+      ASSERT_EQ(OnFileEncrypt(maker, quiet, ""), Outcome::Completed);
       std::filesystem::remove(original);
     }
     const std::string cryptBytes = ReadFileBytes(crypt);
@@ -314,10 +311,9 @@ TEST_F(DecryptOperation, SoundHandMadeHeaderWithMethodZeroDecryptsWithQuick) {
   const std::string crypt = Path("a.crp");
   WriteFileBytes(crypt,
                  *BuildCryptHeader(target, 3, MakePasswordSignature("right"), "") + "\x16\x26\x36");
-  m_app.m_strPendingFile = crypt;
   m_desktop.AnswerDecryptPassword("right");
 
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record().at(1),
             MeterLine("Decrypting File:", crypt, target, "Using Quick Decryption Method"));

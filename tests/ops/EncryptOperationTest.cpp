@@ -35,7 +35,7 @@ TEST_F(EncryptOperation, DefaultRunWritesHeaderAndBodyAndShowsEachStepInOrder) {
   m_desktop.AnswerEncryptNames(FileNames{original, crypt});
   m_desktop.AnswerEncryptPassword("Tiger7");
 
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"encrypt names", "encrypt password",
@@ -70,7 +70,7 @@ TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt
   m_desktop.AnswerEncryptNames(FileNames{"ignored: the source is locked", Path("report.old.txt")});
   m_desktop.AnswerEncryptPassword("pw");
 
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Completed);
 
   EXPECT_EQ(
       m_desktop.Record(),
@@ -92,7 +92,7 @@ TEST_F(EncryptOperation, EveryOptionSetRunsOptionsWipeStatisticsAndHidesTheCrypt
   m_desktop.ClearRecord();
   m_desktop.AnswerOptions(std::nullopt);
   m_desktop.AnswerEncryptNames(std::nullopt);
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, m_desktop), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record(), (Lines{"options", "encrypt names"}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(EncryptOperation, UnknownMethodNameWritesMethodZeroWithAQuickBody) {
   m_desktop.AnswerEncryptNames(FileNames{original, crypt});
   m_desktop.AnswerEncryptPassword("k");
 
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record().at(2),
             MeterLine("Encrypting File:", original, crypt, "Using Quick Encryption Method"));
@@ -146,7 +146,7 @@ TEST_F(EncryptOperation, StatisticsFollowOnlyWhenAlwaysShowStatsIsSet) {
   m_desktop.AnswerEncryptNames(FileNames{original, Path("empty.crp")});
   m_desktop.AnswerEncryptPassword("pw");
 
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record().back(), "message information: Encryption Process Completed.");
   for (const std::string& line : m_desktop.Record()) EXPECT_NE(line.rfind("statistics", 0), 0u);

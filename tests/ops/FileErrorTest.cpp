@@ -84,11 +84,18 @@ TEST_F(FileErrors, AWriteErrorInTheWipeKeepsTheCryptAndTheOriginal) {
   EXPECT_EQ(ReadFileBytes(Path("restored")), content);
 }
 
-TEST(RunCommandGuard, ReportsAFailedAllocationAndClearsThePendingName) {
+// The command gets the pending name as its argument, and the member is already empty while it
+// runs (a command started meanwhile is not offered the file); a failed allocation is reported.
+TEST(RunCommandGuard, HandsOverThePendingNameAndReportsAFailedAllocation) {
   AppState app;
   app.m_strPendingFile = "/somewhere/a.txt";
   ScriptedDesktop desktop;
-  const Command exhausted = [](AppState&, Desktop&) -> Outcome { throw std::bad_alloc(); };
+  const Command exhausted = [](AppState& state, Desktop&, const std::string& pendingFile) {
+    if (state.m_strPendingFile.empty() && pendingFile == "/somewhere/a.txt") {
+      throw std::bad_alloc();
+    }
+    return Outcome::Completed;
+  };
 
   EXPECT_EQ(RunCommand(exhausted, app, desktop), Outcome::Failed);
 

@@ -26,8 +26,7 @@ Outcome DecryptWith(AppState& app, const std::string& crypt, const std::string& 
                     Lines* record = nullptr) {
   ScriptedDesktop desk;
   desk.AnswerDecryptPassword(password);
-  app.m_strPendingFile = crypt;
-  const Outcome outcome = OnFileDecrypt(app, desk);
+  const Outcome outcome = OnFileDecrypt(app, desk, crypt);
   if (record != nullptr) *record = desk.Record();
   return outcome;
 }
@@ -94,8 +93,7 @@ class RecordedPlace : public OpsTest {
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword("pw");
     if (answer) desk.AnswerRecordedPlace(*answer);
-    m_app.m_strPendingFile = Crypt();
-    const Outcome outcome = OnFileDecrypt(m_app, desk);
+    const Outcome outcome = OnFileDecrypt(m_app, desk, Crypt());
     record = desk.Record();
     restored = desk.Restored();
     return outcome;

@@ -51,7 +51,7 @@ TEST(OpenDispatch, ClassifiesByTheFirstFourBytesOnly) {
       } else {
         desktop.AnswerEncryptNames(std::nullopt);
       }
-      EXPECT_EQ(OnFileOpen(app, desktop), Outcome::Cancelled);
+      EXPECT_EQ(RunCommand(OnFileOpen, app, desktop), Outcome::Cancelled);
       const Lines expected = c.decrypts
                                  ? Lines{"restore window", "decrypt password",
                                          "message information: Decryption Operation Cancelled."}
@@ -91,15 +91,13 @@ TEST_F(OpenDispatchRun, DroppedPlainFileAndItsCryptMakeAFullRoundTrip) {
   const std::string original = Path("notes.txt");
   const std::string content = SampleBytes(20000);
   WriteFileBytes(original, content);
-  m_app.m_strPendingFile = original;
   m_desktop.AnswerEncryptNames(FileNames{"", Path("notes.crp")});
   m_desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOpen(m_app, m_desktop, original), Outcome::Completed);
   std::filesystem::remove(original);
 
-  m_app.m_strPendingFile = Path("notes.crp");
   m_desktop.AnswerDecryptPassword("pw");
-  EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOpen(m_app, m_desktop, Path("notes.crp")), Outcome::Completed);
 
   EXPECT_EQ(ReadFileBytes(original), content);
   EXPECT_FALSE(FileExists(Path("notes.crp")));
@@ -118,11 +116,10 @@ TEST_F(OpenDispatchRun, NestedDropOfTheFileBeingEncryptedIsRefused) {
   m_desktop.OnPercent([&](int) {
     if (dropped) return;
     dropped = true;
-    m_app.m_strPendingFile = original;
-    EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Failed);
+    EXPECT_EQ(OnFileOpen(m_app, m_desktop, original), Outcome::Failed);
   });
 
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
 
   const Lines& record = m_desktop.Record();
   EXPECT_NE(std::find(record.begin(), record.end(),

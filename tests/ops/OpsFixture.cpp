@@ -36,7 +36,7 @@ void MakeCryptQuietly(const std::string& original, const std::string& crypt,
   quiet.AnswerEncryptNames(FileNames{original, crypt});
   quiet.AnswerEncryptPassword(password);
   if (method.find("Trash") != std::string::npos) quiet.AnswerConfirm(true);
-  ASSERT_EQ(OnFileEncrypt(maker, quiet), Outcome::Completed);
+  ASSERT_EQ(OnFileEncrypt(maker, quiet, ""), Outcome::Completed);
 }
 
 Outcome OpsTest::DecryptInto(const std::string& crypt, const std::string& target,

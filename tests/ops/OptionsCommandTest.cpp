@@ -37,7 +37,7 @@ TEST_F(OptionsCommand, OkTakesTheDialogsValuesAndWritesAllEightKeys) {
   EXPECT_EQ(m_app.options, AppOptions{});  // no profile yet: the defaults
   m_desktop.AnswerOptions(m_app.options);  // OK without a change
 
-  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Completed);
 
   EXPECT_EQ(m_desktop.Record(), Lines{"options"});
   const std::string ini = ReadFileBytes(Path("quorvane.ini"));
@@ -51,7 +51,7 @@ TEST_F(OptionsCommand, OkTakesTheDialogsValuesAndWritesAllEightKeys) {
   edited.WipeandDeleteOriginalFile = 1;
   edited.AlwaysShowStats = 0;
   m_desktop.AnswerOptions(edited);
-  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_app.options, edited);
   EXPECT_EQ(profile->Load(), edited);
 }
@@ -61,7 +61,7 @@ TEST_F(OptionsCommand, CancelChangesNothingAndWritesNothing) {
   const AppOptions before = m_app.options;
   m_desktop.AnswerOptions(std::nullopt);
 
-  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Cancelled);
 
   EXPECT_EQ(m_desktop.OptionsShown(), before);
   EXPECT_EQ(m_app.options, before);
@@ -77,12 +77,12 @@ TEST_F(OptionsCommand, StoredFiveCountsAsSetForTheOperations) {
   WriteFileBytes(original, "content");
   m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
   m_desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_FALSE(FileExists(original));  // wiped and deleted
 
   m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("b.txt")});
   m_desktop.AnswerDecryptPassword("pw");
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("b.txt")), "content");
   EXPECT_TRUE(FileExists(Path("a.crp")));  // a stored 0 is clear
 }
@@ -98,7 +98,7 @@ TEST_F(OptionsCommand, AlwaysAskOptionsRunsTheDialogFirstAndTheOperationGoesOn) 
   m_desktop.AnswerOptions(std::nullopt);
   m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
   m_desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"options", "encrypt names", "encrypt password",
                    MeterLine("Encrypting File:", original, Path("a.crp"),
@@ -112,7 +112,7 @@ TEST_F(OptionsCommand, AlwaysAskOptionsRunsTheDialogFirstAndTheOperationGoesOn) 
   m_desktop.AnswerOptions(quick);
   m_desktop.AnswerEncryptNames(FileNames{original, Path("b.crp")});
   m_desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record().at(3), MeterLine("Encrypting File:", original, Path("b.crp"),
                                                 "Using Quick Encryption Method"));
   EXPECT_EQ(profile->Load().EncryptionMethod, "Quick");
@@ -122,7 +122,7 @@ TEST_F(OptionsCommand, AlwaysAskOptionsRunsTheDialogFirstAndTheOperationGoesOn) 
   m_desktop.AnswerDecryptNames(FileNames{Path("b.crp"), ""});
   m_desktop.AnswerDecryptPassword("pw");
   m_desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record().front(), "options");
   EXPECT_EQ(ReadFileBytes(original), "abc");
 }
@@ -181,7 +181,7 @@ TEST_F(OptionsCommand, OkChangesOnlyTheEightKeysOfTheUsersProfile) {
     chosen.MarkCryptAsHiddenFile = 1;
     m_desktop.AnswerOptions(chosen);
 
-    EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
+    EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Completed);
 
     EXPECT_EQ(ReadFileBytes(ini), c.after);
     EXPECT_EQ(profile->Load(), chosen);
@@ -200,7 +200,7 @@ TEST_F(OptionsCommand, AnyTypedMethodTextComesBackUnchanged) {
     AppOptions chosen;
     chosen.EncryptionMethod = method;
     m_desktop.AnswerOptions(chosen);
-    EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
+    EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Completed);
     EXPECT_EQ(profile->Load().EncryptionMethod, method);
   }
 }
@@ -214,7 +214,7 @@ TEST_F(OptionsCommand, AProfileThatIsALinkIsWrittenWhereItLeads) {
   chosen.EncryptionMethod = "Maximum";
   m_desktop.AnswerOptions(chosen);
 
-  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Completed);
 
   struct stat status {};
   ASSERT_EQ(lstat(Path("quorvane.ini").c_str(), &status), 0);
@@ -235,7 +235,7 @@ TEST_F(OptionsCommand, AProfileThatCannotBeWrittenIsReportedAndKept) {
   chosen.EncryptionMethod = "Maximum";
   m_desktop.AnswerOptions(chosen);
 
-  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Failed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Failed);
 
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"options", "message exclamation: The options were not saved. Access to " + ini +
@@ -251,7 +251,7 @@ TEST_F(OptionsCommand, AProfileThatCannotBeWrittenIsReportedAndKept) {
   m_app.profile = &blocked;
   m_desktop.ClearRecord();
   m_desktop.AnswerOptions(chosen);
-  EXPECT_EQ(OnFileOptions(m_app, m_desktop), Outcome::Failed);
+  EXPECT_EQ(OnFileOptions(m_app, m_desktop, ""), Outcome::Failed);
   ASSERT_EQ(m_desktop.Record().size(), 2u);
   EXPECT_NE(m_desktop.Record()[1].find(Path("quorvane.ini/inside.ini")), std::string::npos);
 }

@@ -80,7 +80,7 @@ TEST_F(EncryptPasswordRefusal, APasswordTheHeaderCannotHoldIsRefusedBeforeAnyFil
   WriteFileBytes(original, "data");
   m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
   m_desktop.AnswerEncryptPassword(FourByteCharacters(32));
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Refused);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Refused);
   EXPECT_EQ(m_desktop.Record(), (std::vector<std::string>{"encrypt names", "encrypt password",
                                                           "message exclamation: " + kUnfit}));
   EXPECT_FALSE(FileExists(Path("a.crp")));

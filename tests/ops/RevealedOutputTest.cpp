@@ -108,7 +108,7 @@ TEST(OutputFaults, EveryOperationFailingInTurnLeavesTheInputOrTheWholeOutput) {
         readerApp.options.DeleteCryptAfterDecryption = 0;
         reader.AnswerDecryptNames(FileNames{crypt, dir / "check"});
         reader.AnswerDecryptPassword("pw");
-        EXPECT_EQ(OnFileDecrypt(readerApp, reader), Outcome::Completed);
+        EXPECT_EQ(OnFileDecrypt(readerApp, reader, ""), Outcome::Completed);
         EXPECT_TRUE(ReadFileBytes(dir / "check") == content) << "an incomplete crypt was revealed";
         std::filesystem::remove(dir / "check");
       }
@@ -192,7 +192,7 @@ TEST_F(RevealedOutput, ANameTheSaveDialogAgreedToIsNotAskedAboutTwice) {
   m_app.options.AlwaysShowStats = 0;
   m_desktop.AnswerEncryptNames(FileNames{original, Path("agreed.crp"), true});
   m_desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record().at(2).rfind("meter: ", 0), 0u);
 
   m_app.options.ForceCryptToHaveCRPExtention = 1;
@@ -200,7 +200,7 @@ TEST_F(RevealedOutput, ANameTheSaveDialogAgreedToIsNotAskedAboutTwice) {
   m_desktop.AnswerEncryptNames(FileNames{original, Path("agreed.crp"), true});
   m_desktop.AnswerEncryptPassword("pw");
   m_desktop.AnswerReplace(false);
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record().back(), Question(Path("agreed.CRP")));
   EXPECT_EQ(ReadFileBytes(Path("agreed.CRP")), "old");
 
@@ -210,7 +210,7 @@ TEST_F(RevealedOutput, ANameTheSaveDialogAgreedToIsNotAskedAboutTwice) {
   m_desktop.ClearRecord();
   m_desktop.AnswerDecryptNames(FileNames{Path("agreed.crp"), Path("agreed.CRP"), true});
   m_desktop.AnswerDecryptPassword("pw");
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("agreed.CRP")), "abc");
 }
 
@@ -227,7 +227,7 @@ TEST_F(RevealedOutput, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
   m_desktop.AnswerEncryptNames(FileNames{original, Path("a.crp")});
   m_desktop.AnswerEncryptPassword("pw");
   m_desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(victim), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(Path("a.crp")));
 
@@ -236,7 +236,7 @@ TEST_F(RevealedOutput, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
   m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("out.txt")});
   m_desktop.AnswerDecryptPassword("pw");
   m_desktop.AnswerReplace(true);
-  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(victim), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(Path("out.txt")));
   EXPECT_EQ(ReadFileBytes(Path("out.txt")), content);
@@ -269,8 +269,8 @@ TEST_F(RevealedOutput, OutputsTakeTheirSourcesPermissionsUnderTheUmask) {
     m_desktop.AnswerEncryptPassword("pw");
     m_desktop.AnswerDecryptNames(FileNames{Path("a.crp"), Path("back.txt")});
     m_desktop.AnswerDecryptPassword("pw");
-    EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
-    EXPECT_EQ(OnFileDecrypt(m_app, m_desktop), Outcome::Completed);
+    EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
+    EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, ""), Outcome::Completed);
     umask(old);
     EXPECT_EQ(ModeOf(Path("a.crp")), c.expected);
     EXPECT_EQ(ModeOf(Path("back.txt")), c.expected);

@@ -39,7 +39,7 @@ TEST_F(StatisticsCommand, ShowsTheChosenCryptOrTheReasonItCannot) {
     SCOPED_TRACE(c.chosen.value_or("cancelled"));
     m_desktop.ClearRecord();
     m_desktop.AnswerStatisticsFile(c.chosen);
-    EXPECT_EQ(OnFileStatistics(m_app, m_desktop), c.outcome);
+    EXPECT_EQ(OnFileStatistics(m_app, m_desktop, ""), c.outcome);
     EXPECT_EQ(m_desktop.Record(), c.expected);
   }
   EXPECT_EQ(ReadFileBytes(Path("plain.txt")), "AX0 is no crypt");

@@ -41,7 +41,7 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   m_app.options.EncryptionMethod = "Strong";
   m_desktop.AnswerEncryptNames(FileNames{original, crypt});
   m_desktop.AnswerEncryptPassword("Tiger7");
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   const std::string bytes = ReadFileBytes(crypt);
   EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
   EXPECT_EQ(bytes.size(), strong::CryptLength(content.size()));
@@ -57,9 +57,8 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
 
   std::filesystem::remove(original);
   m_desktop.ClearRecord();
-  m_app.m_strPendingFile = crypt;
   m_desktop.AnswerDecryptPassword("Tiger7");
-  EXPECT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileOpen(m_app, m_desktop, crypt), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"restore window", "decrypt password",
                    MeterLine("Decrypting File:", crypt, original, "Using Strong Decryption Method"),
@@ -102,9 +101,8 @@ TEST_F(StrongOperation, WrongPasswordAndDamageLeaveNoOutput) {
     WriteFileBytes(Path("a.crp"), crypt);
     std::filesystem::remove(original);
     ScriptedDesktop quiet;
-    m_app.m_strPendingFile = Path("a.crp");
     quiet.AnswerDecryptPassword(c.password);
-    EXPECT_NE(OnFileDecrypt(m_app, quiet), Outcome::Completed);
+    EXPECT_NE(OnFileDecrypt(m_app, quiet, Path("a.crp")), Outcome::Completed);
     EXPECT_EQ(quiet.Record().back(), c.message);
     EXPECT_FALSE(FileExists(original));
     EXPECT_TRUE(ReadFileBytes(Path("a.crp")) == crypt);
@@ -123,7 +121,7 @@ TEST_F(StrongOperation, WipeReadsTheStrongCryptBack) {
   m_app.options.AlwaysShowStats = 0;
   m_desktop.AnswerEncryptNames(FileNames{original, Path("w.crp")});
   m_desktop.AnswerEncryptPassword("pw");
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_FALSE(FileExists(original));
   EXPECT_EQ(DecryptInto(Path("w.crp"), Path("back.txt"), "pw"), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(Path("back.txt")), SampleBytes(70000));

@@ -26,10 +26,9 @@ class UpgradeOperation : public StrongOpsTest {
   // Upgrades the crypt as a drop would name it, with the two passwords.
   Outcome Upgrade(const std::string& crypt, const std::string& oldPassword,
                   const std::optional<std::string>& newPassword) {
-    m_app.m_strPendingFile = crypt;
     m_desktop.AnswerDecryptPassword(oldPassword);
     m_desktop.AnswerUpgradePassword(newPassword);
-    return OnFileUpgrade(m_app, m_desktop);
+    return OnFileUpgrade(m_app, m_desktop, crypt);
   }
 
   // Asserts that the upgrade left the crypt as it was and no temporary beside it.
@@ -74,10 +73,9 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
 
       // The name recorded in the classic crypt comes back, with the original's bytes.
       m_desktop.ClearRecord();
-      m_app.m_strPendingFile = crypt;
       m_app.options.DeleteCryptAfterDecryption = 1;
       m_desktop.AnswerDecryptPassword("Fresh9");
-      ASSERT_EQ(OnFileOpen(m_app, m_desktop), Outcome::Completed);
+      ASSERT_EQ(OnFileOpen(m_app, m_desktop, crypt), Outcome::Completed);
       EXPECT_TRUE(ReadFileBytes(original) == content);
       std::filesystem::remove(original);
       m_desktop.ClearRecord();
@@ -112,10 +110,9 @@ TEST_F(UpgradeOperation, RefusalsAndCancelsLeaveTheClassicCryptAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_desktop.ClearRecord();
-    m_app.m_strPendingFile = crypt;
     m_desktop.AnswerDecryptPassword(c.oldPassword);
     if (c.newAsked) m_desktop.AnswerUpgradePassword(c.newPassword);
-    EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), c.outcome);
+    EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, crypt), c.outcome);
     Lines expected{"decrypt password"};
     if (c.newAsked) expected.push_back(kReason);
     expected.push_back(c.last);
@@ -132,9 +129,8 @@ TEST_F(UpgradeOperation, RefusalsAndCancelsLeaveTheClassicCryptAsItWas) {
 
   // The old password cancelled.
   m_desktop.ClearRecord();
-  m_app.m_strPendingFile = crypt;
   m_desktop.AnswerDecryptPassword(std::nullopt);
-  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, crypt), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"decrypt password", "message information: Upgrade Cancelled."}));
   ExpectUnchanged(crypt, before);
@@ -169,8 +165,7 @@ TEST_F(UpgradeOperation, CryptsThatCannotBeUpgradedAreRefusedBeforeAnyPassword) 
     SCOPED_TRACE(c.crypt);
     const std::string before = FileExists(c.crypt) ? ReadFileBytes(c.crypt) : std::string();
     m_desktop.ClearRecord();
-    m_app.m_strPendingFile = c.crypt;
-    EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), c.outcome);
+    EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, c.crypt), c.outcome);
     EXPECT_EQ(m_desktop.Record(), Lines{c.message});
     if (FileExists(c.crypt)) ExpectUnchanged(c.crypt, before);
   }
@@ -185,9 +180,8 @@ TEST_F(UpgradeOperation, ACryptCutShortIsRefusedAsItsDecryptionWouldWarn) {
   std::filesystem::resize_file(crypt, std::filesystem::file_size(crypt) - 1);
   const std::string before = ReadFileBytes(crypt);
 
-  m_app.m_strPendingFile = crypt;
   m_desktop.AnswerDecryptPassword("OldWord");
-  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Refused);
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, crypt), Outcome::Refused);
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"decrypt password",
                    "message stop: The length of this crypt does not match the length of the "
@@ -203,14 +197,14 @@ TEST_F(UpgradeOperation, TheWindowCommandAsksForTheCrypt) {
   MakeCryptQuietly(original, crypt, "OldWord", "Maximum");
 
   m_desktop.AnswerCryptToUpgrade(std::nullopt);
-  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Cancelled);
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, ""), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record(), Lines{"upgrade file"});
 
   m_desktop.ClearRecord();
   m_desktop.AnswerCryptToUpgrade(crypt);
   m_desktop.AnswerDecryptPassword("OldWord");
   m_desktop.AnswerUpgradePassword("Fresh9");
-  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop), Outcome::Completed);
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record().front(), "upgrade file");
   EXPECT_EQ(ReadFileBytes(crypt).substr(0, 4), std::string("AX1\x05"));
 }

@@ -45,9 +45,8 @@ TEST_F(WindowsCrypts, DecryptIntoTheCryptsFolderWithTheUtf8Password) {
     WriteFileBytes(crypt, CryptFileBytes(c.headerName, c.windowsPassword, content));
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(c.typedPassword);
-    m_app.m_strPendingFile = crypt;
 
-    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Completed);
+    EXPECT_EQ(OnFileDecrypt(m_app, desk, crypt), Outcome::Completed);
 
     const std::string target = Path(c.restoredName);
     EXPECT_EQ(desk.Record(),
@@ -67,8 +66,7 @@ TEST_F(WindowsCrypts, AWrongPasswordIsStillRefused) {
   for (const char* wrong : {"grun", "gr\xC3\xBC", "GR\xC3\x9CN", ""}) {
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(std::string(wrong));
-    m_app.m_strPendingFile = crypt;
-    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Refused) << wrong;
+    EXPECT_EQ(OnFileDecrypt(m_app, desk, crypt), Outcome::Refused) << wrong;
     EXPECT_EQ(desk.Record().back(),
               "message exclamation: The password you gave for this file is incorrect.");
   }
@@ -84,8 +82,7 @@ TEST_F(WindowsCrypts, AHeaderNameThatNamesNoFileIsRefused) {
     WriteFileBytes(crypt, bytes);
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword("pw");
-    m_app.m_strPendingFile = crypt;
-    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Failed);
+    EXPECT_EQ(OnFileDecrypt(m_app, desk, crypt), Outcome::Failed);
     EXPECT_EQ(desk.Record(),
               (Lines{"decrypt password", "message stop: Unable to create unencrypted file."}));
     EXPECT_EQ(ReadFileBytes(crypt), bytes);
@@ -120,8 +117,7 @@ TEST_F(WindowsCrypts, CryptsMadeHereCarryTheWindowsSignatureWhereThereIsOne) {
     std::filesystem::remove(original);
     ScriptedDesktop desk;
     desk.AnswerDecryptPassword(c.typed);
-    m_app.m_strPendingFile = crypt;
-    EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Completed);
+    EXPECT_EQ(OnFileDecrypt(m_app, desk, crypt), Outcome::Completed);
     EXPECT_EQ(ReadFileBytes(original), "some text");
   }
 }
@@ -133,8 +129,7 @@ TEST_F(WindowsCrypts, CryptsOfEarlierBuildsStillDecrypt) {
   WriteFileBytes(crypt, CryptFileBytes(target, "gr\xC3\xBC\xC3\x9F", "old content"));
   ScriptedDesktop desk;
   desk.AnswerDecryptPassword("gr\xC3\xBC\xC3\x9F");
-  m_app.m_strPendingFile = crypt;
-  EXPECT_EQ(OnFileDecrypt(m_app, desk), Outcome::Completed);
+  EXPECT_EQ(OnFileDecrypt(m_app, desk, crypt), Outcome::Completed);
   EXPECT_EQ(ReadFileBytes(target), "old content");
 }
 
