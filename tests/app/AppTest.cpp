@@ -1,13 +1,8 @@
 #include "AppTest.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QMessageBox>
-#include <QTimer>
-#include <QWidget>
 #include <filesystem>
 
 #include "dialogs/FileDialogs.h"
@@ -41,43 +36,6 @@ class QtEnvironment : public ::testing::Environment {
 
 void ProcessEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-struct ModalWatcher::Impl {
-  QTimer timer;
-  QWidget* handled = nullptr;
-};
-
-ModalWatcher::ModalWatcher(Handler handle) : m_impl(std::make_unique<Impl>()) {
-  m_impl->timer.setInterval(10);
-  QObject::connect(&m_impl->timer, &QTimer::timeout, [this, handle] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_impl->handled || !modal->isVisible()) return;
-    m_impl->handled = modal;
-    m_seen.push_back(Describe(modal));
-    handle(modal);
-  });
-  m_impl->timer.start();
-}
-
-ModalWatcher::~ModalWatcher() = default;
-
-void ModalWatcher::Close(QWidget* modal) {
-  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-    box->buttons().front()->click();
-  } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-    dialog->reject();
-  } else {
-    modal->close();
-  }
-}
-
-std::string ModalWatcher::Describe(QWidget* modal) {
-  QString text;
-  if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
-  const QString name =
-      modal->objectName().isEmpty() ? modal->metaObject()->className() : modal->objectName();
-  return (name + " | " + modal->windowTitle() + " | " + text).toStdString();
 }
 
 AppTest::AppTest()

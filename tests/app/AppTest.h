@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/CQuorvaneApp.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
+#include "support/widgets/ModalScript.h"
 
 class QWidget;
 
@@ -19,27 +19,6 @@ namespace quorvane::test {
 
 // Runs posted events (queued calls, zero timers) until nothing is left to do.
 void ProcessEvents();
-
-// Calls handle on every modal window that comes up while it lives, one at a time, from a
-// polling timer, so a test can look at a real dialog or message box and close it. What is
-// seen is kept in Seen(): "<class or object name> | <title> | <text>" lines.
-class ModalWatcher {
- public:
-  using Handler = std::function<void(QWidget* modal)>;
-  explicit ModalWatcher(Handler handle);
-  ~ModalWatcher();
-  const std::vector<std::string>& Seen() const { return m_seen; }
-
-  // Closes a message box with its first button, any other dialog with Cancel.
-  static void Close(QWidget* modal);
-  // The line Seen() holds for a window.
-  static std::string Describe(QWidget* modal);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> m_impl;
-  std::vector<std::string> m_seen;
-};
 
 // A fresh home for one test: the profile, the user's data folder and an empty list of system
 // data folders, all in a temporary folder.

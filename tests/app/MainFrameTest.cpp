@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "AppTest.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 
@@ -262,17 +263,20 @@ TEST_F(MainFrameTest, F1ShowsTheGuideBesideTheWindowAndEscOrCtrlWCloseIt) {
 TEST_F(MainFrameTest, AboutBoxShowsItsCaptionAndVersionAndClosesWithOk) {
   Frame();
   std::string version;
-  ModalWatcher watcher([&](QWidget* modal) {
-    for (QLabel* label : modal->findChildren<QLabel*>()) {
+  ModalScript script;
+  script.Dialog("About Quorvane 1.0", [&](QWidget* about) {
+    EXPECT_NE(qobject_cast<CAboutDlg*>(about), nullptr);
+    for (QLabel* label : about->findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) version = label->text().toStdString();
     }
     QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
-    modal->grab().save(QUORVANE_BINARY_DIR "/screenshots/about-box.png");
-    modal->findChild<QWidget*>("IDOK")->setFocus();
-    QMetaObject::invokeMethod(modal->findChild<QObject*>("IDOK"), "click");
+    about->grab().save(QUORVANE_BINARY_DIR "/screenshots/about-box.png");
+    about->findChild<QWidget*>("IDOK")->setFocus();
+    QMetaObject::invokeMethod(about->findChild<QObject*>("IDOK"), "click");
   });
+  script.Start();
   Frame().ActionFor(cmd::AppAbout)->trigger();
-  EXPECT_THAT(watcher.Seen(), ElementsAre("CAboutDlg | About Quorvane 1.0 | "));
+  EXPECT_TRUE(script.Done());
   EXPECT_EQ(version,
             "Quorvane Version 1.0 " + std::to_string(sizeof(void*) * 8) + " bit for Linux");
 }

@@ -1,6 +1,6 @@
 // Start-up, drops and -Unregister through the program's own dialogs and message boxes.
+#include <QAbstractButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -9,6 +9,8 @@
 #include "AppTest.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "dialogs/CDecryptPasswordDlg.h"
+#include "dialogs/CEncryptNamesDlg.h"
 
 namespace quorvane::test {
 namespace {
@@ -17,28 +19,27 @@ using ::testing::ElementsAre;
 
 using RealDialogsTest = AppTest;
 
+// Every message box carries the caption (the script checks it) and its icon.
 TEST_F(RealDialogsTest, MessageBoxesCarryTheApplicationTitle) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  ModalWatcher watcher([&](QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
-    ModalWatcher::Close(modal);
-  });
+  ModalScript script;
+  script.Message();
+  script.Start();
   CQuorvaneApp& app = StartWithDialogs({m_dir / "no such file"});
-  EXPECT_THAT(watcher.Seen(),
-              ElementsAre("messageBox | Quorvane 1.0 | Unable to open dragged-and-dropped file "
-                          "for processing."));
-  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_THAT(script.Messages(),
+              ElementsAre("critical: Unable to open dragged-and-dropped file for processing."));
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_TRUE(app.MainFrame()->isVisible());
 }
 
 TEST_F(RealDialogsTest, UnregisterReportsInABoxWithTheApplicationTitle) {
-  ModalWatcher watcher(&ModalWatcher::Close);
+  ModalScript script;
+  script.Message();
+  script.Start();
   CQuorvaneApp& app = StartWithDialogs({"-Unregister"});
   EXPECT_EQ(app.MainFrame(), nullptr);
-  EXPECT_THAT(watcher.Seen(),
-              ElementsAre("messageBox | Quorvane 1.0 | System registry entries have been removed "
-                          "and the INI file (if any) was deleted."));
+  EXPECT_THAT(script.Messages(),
+              ElementsAre("information: System registry entries have been removed and the INI "
+                          "file (if any) was deleted."));
 }
 
 // The user's own entry stays, and the box names it.
@@ -47,39 +48,40 @@ TEST_F(RealDialogsTest, UnregisterNamesTheUsersFilesItLeaves) {
   std::filesystem::create_directories(std::filesystem::path(entry).parent_path());
   const std::string mine = "[Desktop Entry]\nType=Application\nName=Mine\nExec=/opt/mine %f\n";
   WriteFileBytes(entry, mine);
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  ModalWatcher watcher([&](QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
+  ModalScript script;
+  script.MessageThen([](QMessageBox* box) {
     QDir().mkpath(QUORVANE_BINARY_DIR "/screenshots");
-    modal->grab().save(QUORVANE_BINARY_DIR "/screenshots/unregister-leaves-users-files.png");
-    ModalWatcher::Close(modal);
+    box->grab().save(QUORVANE_BINARY_DIR "/screenshots/unregister-leaves-users-files.png");
+    box->button(QMessageBox::Ok)->click();
   });
+  script.Start();
   StartWithDialogs({"-Unregister"});
-  EXPECT_THAT(watcher.Seen(),
-              ElementsAre("messageBox | Quorvane 1.0 | Not all of the system registry entries (or "
-                          "INI file) were removed.\n\nLeft in place:\n" +
+  EXPECT_THAT(script.Messages(),
+              ElementsAre("warning: Not all of the system registry entries (or INI file) were "
+                          "removed.\n\nLeft in place:\n" +
                           entry));
-  EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(ReadFileBytes(entry), mine);
 }
 
+// Cancelling the names ends the run without a word.
 TEST_F(RealDialogsTest, ANamedPlainFileOpensTheEncryptionNamesWithTheSourceLocked) {
   const std::string plain = MakeFile("plain.txt", "text");
   QString source;
   bool sourceEnabled = true;
   bool windowShown = false;
-  ModalWatcher watcher([&](QWidget* modal) {
+  ModalScript script;
+  script.Dialog("Specify File Names (Encrypting)", [&](QWidget* dialog) {
+    EXPECT_NE(qobject_cast<CEncryptNamesDlg*>(dialog), nullptr);
     windowShown = m_app->MainFrame() && m_app->MainFrame()->isVisible();
-    if (auto* edit = modal->findChild<QLineEdit*>("edit1009")) {
+    if (auto* edit = dialog->findChild<QLineEdit*>("edit1009")) {
       source = edit->text();
       sourceEnabled = edit->isEnabled();
     }
-    ModalWatcher::Close(modal);
+    CloseModal(dialog);
   });
+  script.Start();
   StartWithDialogs({"-p", plain});
-  ASSERT_FALSE(watcher.Seen().empty());
-  EXPECT_EQ(watcher.Seen().front(),
-            "quorvane::CEncryptNamesDlg | Specify File Names (Encrypting) | ");
+  EXPECT_TRUE(script.Done());
   EXPECT_EQ(source.toStdString(), plain);
   EXPECT_FALSE(sourceEnabled);
   // The named file is handled with the main window already on the screen.
@@ -88,10 +90,17 @@ TEST_F(RealDialogsTest, ANamedPlainFileOpensTheEncryptionNamesWithTheSourceLocke
 
 TEST_F(RealDialogsTest, ANamedCryptOpensTheDecryptionPasswordFirst) {
   const std::string crypt = MakeFile("a.bin", kCryptProbe);
-  ModalWatcher watcher(&ModalWatcher::Close);
+  ModalScript script;
+  script
+      .Dialog("Enter Decryption Password",
+              [](QWidget* dialog) {
+                EXPECT_NE(qobject_cast<CDecryptPasswordDlg*>(dialog), nullptr);
+                CloseModal(dialog);
+              })
+      .Message();
+  script.Start();
   StartWithDialogs({crypt});
-  ASSERT_FALSE(watcher.Seen().empty());
-  EXPECT_EQ(watcher.Seen().front(), "quorvane::CDecryptPasswordDlg | Enter Decryption Password | ");
+  EXPECT_THAT(script.Messages(), ElementsAre("information: Decryption Operation Cancelled."));
 }
 
 TEST_F(RealDialogsTest, ADropOnAMaximisedWindowRestoresItBeforeTheDialog) {
@@ -101,14 +110,14 @@ TEST_F(RealDialogsTest, ADropOnAMaximisedWindowRestoresItBeforeTheDialog) {
   ProcessEvents();
   ASSERT_TRUE(app.MainFrame()->isMaximized());
   bool maximisedAtDialog = true;
-  ModalWatcher watcher([&](QWidget* modal) {
+  ModalScript script;
+  script.Dialog("Specify File Names (Encrypting)", [&](QWidget* dialog) {
     maximisedAtDialog = app.MainFrame()->isMaximized();
-    ModalWatcher::Close(modal);
+    CloseModal(dialog);
   });
+  script.Start();
   app.OnDropFiles(plain);
-  ASSERT_FALSE(watcher.Seen().empty());
-  EXPECT_EQ(watcher.Seen().front(),
-            "quorvane::CEncryptNamesDlg | Specify File Names (Encrypting) | ");
+  EXPECT_TRUE(script.Done());
   EXPECT_FALSE(maximisedAtDialog);
   EXPECT_TRUE(app.MainFrame()->isVisible());
 }

@@ -101,6 +101,8 @@ class UnderWindowManager : public AppTest {
 };
 
 #ifdef QUORVANE_HAVE_X11
+using ::testing::ElementsAre;
+
 // Started with a crypt, the password dialog and the message after it stand over the main
 // window, and the window manager shows each one's own caption and nothing else.
 TEST_F(UnderWindowManager, StartedWithAFileTheDialogsStandOverTheWindowWithExactTitles) {
@@ -112,7 +114,8 @@ TEST_F(UnderWindowManager, StartedWithAFileTheDialogsStandOverTheWindowWithExact
   std::vector<Seen> seen;
   QRect mainFrame;
   std::string mainTitle;
-  ModalWatcher watcher([&](QWidget* modal) {
+  // Looks at a dialog as the window manager shows it, then closes it.
+  const auto record = [&](QWidget* modal, const char* shot) {
     WaitUntilShown(modal);
     QWidget* main = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
     if (main) {
@@ -120,13 +123,18 @@ TEST_F(UnderWindowManager, StartedWithAFileTheDialogsStandOverTheWindowWithExact
       mainTitle = TextProperty(main->winId(), "_NET_WM_NAME");
     }
     seen.push_back({TextProperty(modal->winId(), "_NET_WM_NAME"), modal->frameGeometry()});
-    SaveScreen(seen.size() == 1 ? "wm-started-with-crypt-password"
-                                : "wm-started-with-crypt-message");
-    ModalWatcher::Close(modal);
-  });
+    SaveScreen(shot);
+    CloseModal(modal);
+  };
+  ModalScript script;
+  script
+      .Dialog("Enter Decryption Password",
+              [&](QWidget* modal) { record(modal, "wm-started-with-crypt-password"); })
+      .MessageThen([&](QMessageBox* box) { record(box, "wm-started-with-crypt-message"); });
+  script.Start();
   StartWithDialogs({crypt});
-  for (int i = 0; i < 100 && seen.size() < 2; ++i) QTest::qWait(20);
   ASSERT_EQ(seen.size(), 2u);
+  EXPECT_THAT(script.Messages(), ElementsAre("information: Decryption Operation Cancelled."));
   EXPECT_EQ(mainTitle, "Untitled - Quorvane");
   EXPECT_EQ(seen[0].title, "Enter Decryption Password");
   EXPECT_EQ(seen[1].title, "Quorvane 1.0");
@@ -172,13 +180,17 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
     SaveScreenAround(main->frameGeometry().united(window->frameGeometry()), prefix + name);
     shot.push_back(name);
   };
-  ModalWatcher watcher([&](QWidget* modal) {
-    look(modal);
-    ModalWatcher::Close(modal);
-  });
-  // Runs one modal window to its end under the watcher.
+  // Runs one modal window to its end: it must be the only one, and is looked at and closed.
   const auto modal = [&](const char* what, const std::function<void()>& run) {
     name = what;
+    ModalScript script;
+    script.Window([](QWidget*) { return true; },
+                  [&](QWidget* window) {
+                    look(window);
+                    CloseModal(window);
+                  },
+                  what);
+    script.Start();
     run();
   };
 

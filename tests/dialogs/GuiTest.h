@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QMessageBox>
 #include <QString>
-#include <QTimer>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogs/FileDialogs.h"
+#include "support/widgets/ModalScript.h"
 
 class QWidget;
 
@@ -25,50 +22,6 @@ void EnsureGuiApp();
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureGuiApp(); }
-};
-
-// Drives the modal windows a test opens. Each step waits, polling, until the active modal
-// window is the one it expects, then acts on it from the event loop (so a message box the act
-// opens can be handled by the next step). A window that is not expected, or a step still
-// waiting after a few seconds, fails the test and is closed, so no test hangs.
-class ModalScript {
- public:
-  using Act = std::function<void(QWidget*)>;
-
-  ModalScript();
-  ~ModalScript();  // fails the test when steps are left unused
-
-  // The next modal window is a dialog with this title.
-  ModalScript& Dialog(const QString& title, Act act);
-  // The next modal window is any window that match accepts (for windows of Qt's own, such as
-  // the file dialog and its questions).
-  ModalScript& Window(std::function<bool(QWidget*)> match, Act act, std::string what);
-  // The next modal window is a message box: records "<icon>: <text>", checks the caption, and
-  // presses the button.
-  ModalScript& Message(QMessageBox::StandardButton button = QMessageBox::Ok);
-  // The next modal window is a message box; act on it after recording it.
-  ModalScript& MessageThen(std::function<void(QMessageBox*)> act);
-
-  // Starts polling; call before the first exec().
-  void Start();
-  bool Done() const { return m_steps.empty(); }
-  // What the message boxes said, in order: "critical|warning|information: <text>".
-  const std::vector<std::string>& Messages() const { return m_messages; }
-
- private:
-  struct Step {
-    std::function<bool(QWidget*)> match;
-    Act act;
-    std::string what;
-  };
-  void Poll();
-  void GiveUp(QWidget* active, const std::string& why);
-
-  std::deque<Step> m_steps;
-  std::vector<std::string> m_messages;
-  QTimer m_timer;
-  QElapsedTimer m_sinceLastAct;
-  bool m_pending = false;
 };
 
 // Records the title of every window shown while it lives, in order.

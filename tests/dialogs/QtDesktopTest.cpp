@@ -20,16 +20,16 @@ class QtDesktopTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    main = std::make_unique<QWidget>();
-    main->resize(800, 600);
-    main->show();
+    m_main = std::make_unique<QWidget>();
+    m_main->resize(800, 600);
+    m_main->show();
   }
-  std::unique_ptr<QWidget> main;
-  ScriptedFileDialogs files;
+  std::unique_ptr<QWidget> m_main;
+  ScriptedFileDialogs m_files;
 };
 
 TEST_F(QtDesktopTest, MessagesCarryTheTitleTheirIconAndOnlyOk) {
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   const std::pair<MessageIcon, const char*> icons[] = {
       {MessageIcon::Stop, "critical: text"},
       {MessageIcon::Exclamation, "warning: text"},
@@ -38,7 +38,7 @@ TEST_F(QtDesktopTest, MessagesCarryTheTitleTheirIconAndOnlyOk) {
   for (const auto& [icon, expected] : icons) {
     ModalScript script;
     script.MessageThen([&](QMessageBox* box) {
-      EXPECT_EQ(box->parentWidget(), main.get());
+      EXPECT_EQ(box->parentWidget(), m_main.get());
       EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
@@ -51,7 +51,7 @@ TEST_F(QtDesktopTest, MessagesCarryTheTitleTheirIconAndOnlyOk) {
 TEST_F(QtDesktopTest, TheTrashedWarningDefaultsToOkAndCancelDeclines) {
   const std::string warning =
       "WARNING: A file encrypted using the TRASHED method can NEVER BE DECRYPTED. Are you SURE?";
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   const std::pair<std::function<void(QMessageBox*)>, bool> answers[] = {
       {[](QMessageBox* box) { PressKey(box, Qt::Key_Return); }, true},
       {[](QMessageBox* box) {
@@ -65,7 +65,7 @@ TEST_F(QtDesktopTest, TheTrashedWarningDefaultsToOkAndCancelDeclines) {
     script.MessageThen([&, answer = answer](QMessageBox* box) {
       EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
       EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
-      EXPECT_EQ(box->parentWidget(), main.get());
+      EXPECT_EQ(box->parentWidget(), m_main.get());
       answer(box);
     });
     script.Start();
@@ -75,7 +75,7 @@ TEST_F(QtDesktopTest, TheTrashedWarningDefaultsToOkAndCancelDeclines) {
 }
 
 TEST_F(QtDesktopTest, ReplacingAFileIsAQuestionThatDefaultsToNo) {
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   const std::pair<std::function<void(QMessageBox*)>, bool> answers[] = {
       {[](QMessageBox* box) { PressKey(box, Qt::Key_Return); }, false},
       {[](QMessageBox* box) { PressKey(box, Qt::Key_Escape); }, false},
@@ -87,7 +87,7 @@ TEST_F(QtDesktopTest, ReplacingAFileIsAQuestionThatDefaultsToNo) {
     script.MessageThen([&, answer = answer](QMessageBox* box) {
       EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
       EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-      EXPECT_EQ(box->parentWidget(), main.get());
+      EXPECT_EQ(box->parentWidget(), m_main.get());
       answer(box);
     });
     script.Start();
@@ -102,7 +102,7 @@ TEST_F(QtDesktopTest, ReplacingAFileIsAQuestionThatDefaultsToNo) {
 // chosen; closing the box writes nothing.
 TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {
   const std::string path = "/home/u/.config/autostart/a\nb.desktop";
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   const std::pair<std::function<void(QMessageBox*)>, RestorePlace> answers[] = {
       {[](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); },
        RestorePlace::Recorded},
@@ -119,7 +119,7 @@ TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {
     script.MessageThen([&, answer = answer](QMessageBox* box) {
       EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-      EXPECT_EQ(box->parentWidget(), main.get());
+      EXPECT_EQ(box->parentWidget(), m_main.get());
       answer(box);
     });
     script.Start();
@@ -132,7 +132,7 @@ TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {
 }
 
 TEST_F(QtDesktopTest, AFileErrorIsShownWithTheStopIcon) {
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   const CFileException error(CFileException::accessDenied, "/data/report.txt");
   ModalScript script;
   script.Message();
@@ -142,20 +142,20 @@ TEST_F(QtDesktopTest, AFileErrorIsShownWithTheStopIcon) {
 }
 
 TEST_F(QtDesktopTest, StatisticsFileIsAskedForWithCryptsFirst) {
-  files.Answer(QStringLiteral("/data/report.crp"));
-  files.Answer(std::nullopt);
-  QtDesktop desktop(main.get(), files);
+  m_files.Answer(QStringLiteral("/data/report.crp"));
+  m_files.Answer(std::nullopt);
+  QtDesktop desktop(m_main.get(), m_files);
   EXPECT_EQ(desktop.AskStatisticsFile(), "/data/report.crp");
   EXPECT_EQ(desktop.AskStatisticsFile(), std::nullopt);
   FileRequest expected;
   expected.kind = FileRequest::Kind::Open;
   expected.title = QStringLiteral("Select Encrypted File To Get Statistics For");
   expected.filters = QStringList({"Crypt Files (*.crp)", "All Files (*)"});
-  EXPECT_EQ(files.Requests(), std::vector<FileRequest>(2, expected));
+  EXPECT_EQ(m_files.Requests(), std::vector<FileRequest>(2, expected));
 }
 
 TEST_F(QtDesktopTest, OptionsAreCopiedBackOnlyOnOk) {
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   AppOptions options;
   options.WipeandDeleteOriginalFile = 5;
   options.EncryptionMethod = "max";
@@ -183,11 +183,11 @@ TEST_F(QtDesktopTest, OptionsAreCopiedBackOnlyOnOk) {
 }
 
 TEST_F(QtDesktopTest, RestoringBringsAMinimisedMainWindowBack) {
-  QtDesktop desktop(main.get(), files);
-  main->showMinimized();
+  QtDesktop desktop(m_main.get(), m_files);
+  m_main->showMinimized();
   desktop.RestoreMainWindow();
-  EXPECT_FALSE(main->isMinimized());
-  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(m_main->isMinimized());
+  EXPECT_TRUE(m_main->isVisible());
 }
 
 // A person encrypts a file with the wipe on, then decrypts the crypt by its name: every dialog
@@ -200,7 +200,7 @@ TEST_F(QtDesktopTest, EncryptsAndDecryptsAFileEndToEnd) {
   const std::string crypt = dir / "report.crp";
   WriteFileBytes(original, contents);
 
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   AppState app;
   app.options.WipeandDeleteOriginalFile = 1;
   app.options.EncryptionMethod = "Maximum";
@@ -264,7 +264,7 @@ TEST_F(QtDesktopTest, EncryptsAndDecryptsAFileEndToEnd) {
   EXPECT_FALSE(FileExists(crypt)) << "the crypt was to be deleted after decryption";
   // No meter is left on the screen.
   for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_FALSE(window->isVisible() && window != main.get())
+    EXPECT_FALSE(window->isVisible() && window != m_main.get())
         << window->windowTitle().toStdString() << " still shown";
 }
 
@@ -276,7 +276,7 @@ TEST_F(QtDesktopTest, CancelInTheMeterStopsARunningEncryption) {
   const std::string original = dir / "big.bin";
   const std::string crypt = dir / "big.crp";
   WriteFileBytes(original, contents);
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   AppState app;
   app.m_strPendingFile = original;
 
@@ -332,7 +332,7 @@ TEST_F(QtDesktopTest, ACryptMadeOnWindowsOpensWithThePasswordTypedHere) {
                                        "e\x80",
                                        content));
 
-  QtDesktop desktop(main.get(), files);
+  QtDesktop desktop(m_main.get(), m_files);
   AppState app;
   ModalScript script;
   script
