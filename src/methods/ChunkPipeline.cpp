@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned kWorkers = 2;
 // Batches that may be under way or finished beyond those the watching thread has seen: this
 // bounds both how far the work runs past a cancel and how much an in-order caller holds back.
-constexpr std::uint64_t kWindow = 2 * kWorkers;
+constexpr std::uint64_t kWindow = 4 * kWorkers;
 
 // One worker's buffers, allocated once for the run.
 class WorkerBuffers {
@@ -53,9 +53,8 @@ class Pipeline {
     const WorkerBuffers buffers;
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_workersWake.wait(lock, [this] {
-        return m_stop || m_next >= m_batchCount || m_next < m_seen + kWindow;
-      });
+      m_workersWake.wait(
+          lock, [this] { return m_stop || m_next >= m_batchCount || m_next < m_seen + kWindow; });
       if (m_stop || m_next >= m_batchCount) return;
       const std::uint64_t batch = m_next++;
       lock.unlock();
@@ -72,15 +71,18 @@ class Pipeline {
         if (error && !m_error) m_error = error;
         m_failed = m_failed || !error;
         m_stop = true;
-      } else {
-        m_done[batch % kWindow] = true;
-        while (m_finished < m_next && m_done[m_finished % kWindow]) {
-          m_done[m_finished % kWindow] = false;
-          ++m_finished;
-        }
+        m_watcherWake.notify_one();
+        m_workersWake.notify_all();
+        return;
       }
-      m_watcherWake.notify_one();
-      m_workersWake.notify_all();
+      m_done[batch % kWindow] = true;
+      const std::uint64_t finished = m_finished;
+      while (m_finished < m_next && m_done[m_finished % kWindow]) {
+        m_done[m_finished % kWindow] = false;
+        ++m_finished;
+      }
+      // The other worker waits only on the window, which moves when the watcher takes this.
+      if (m_finished != finished) m_watcherWake.notify_one();
     }
   }
 
