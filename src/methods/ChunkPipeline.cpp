@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,83 +17,96 @@ namespace quorvane::strong {
 namespace {
 
 constexpr unsigned kWorkers = 2;
-// Batches that may be under way or finished beyond those the watching thread has seen: this
-// bounds both how far the work runs past a cancel and how much an in-order caller holds back.
-constexpr std::uint64_t kWindow = 4 * kWorkers;
+// Batches that may be prepared or under way beyond the last finished one: each has its own
+// buffers, so this bounds the memory and how far the work runs past a cancel.
+constexpr std::size_t kWindow = 4 * kWorkers;
 
-// One worker's buffers, allocated once for the run.
-class WorkerBuffers {
- public:
-  WorkerBuffers()
-      : m_plain(std::make_unique_for_overwrite<unsigned char[]>(kBatchPlainBytes)),
-        m_sealed(std::make_unique_for_overwrite<unsigned char[]>(kBatchSealedBytes)) {}
-  BatchBuffers View() const { return {m_plain.get(), m_sealed.get()}; }
+enum class SlotState { Free, Working, Ready, Failed, Thrown };
 
- private:
-  std::unique_ptr<unsigned char[]> m_plain;
-  std::unique_ptr<unsigned char[]> m_sealed;
+struct Slot {
+  Slot()
+      : plain(std::make_unique_for_overwrite<unsigned char[]>(kBatchPlainBytes)),
+        sealed(std::make_unique_for_overwrite<unsigned char[]>(kBatchSealedBytes)) {}
+  BatchBuffers View() const { return {plain.get(), sealed.get()}; }
+
+  std::unique_ptr<unsigned char[]> plain;
+  std::unique_ptr<unsigned char[]> sealed;
+  SlotState state = SlotState::Free;
+  std::exception_ptr error;
 };
 
-// The state the workers and the watching thread share, under one mutex.
+// The batches between the workers and the calling thread, under one mutex. Batch n uses slot
+// n % kWindow, free again once the calling thread has finished batch n.
 class Pipeline {
  public:
-  Pipeline(std::uint64_t chunkCount, const BatchWork& work)
+  Pipeline(std::uint64_t chunkCount, const BatchStage& prepare)
       : m_chunkCount(chunkCount),
         m_batchCount((chunkCount + kBatchChunks - 1) / kBatchChunks),
-        m_work(work) {}
+        m_prepare(prepare),
+        m_slots(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, m_batchCount))) {}
 
   std::uint64_t BatchCount() const { return m_batchCount; }
-  std::uint64_t ChunksIn(std::uint64_t batches) const {
-    return std::min<std::uint64_t>(m_chunkCount, batches * kBatchChunks);
+  std::uint64_t FirstChunk(std::uint64_t batch) const { return batch * kBatchChunks; }
+  std::size_t ChunkCount(std::uint64_t batch) const {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(m_chunkCount, FirstChunk(batch + 1)) -
+                                    FirstChunk(batch));
+  }
+  std::uint64_t ChunksBefore(std::uint64_t batch) const {
+    return std::min<std::uint64_t>(m_chunkCount, FirstChunk(batch));
+  }
+  std::size_t WorkerCount() const {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kWorkers, m_batchCount));
   }
 
-  // A worker's loop: takes the next batch the window allows until there is none or a stop.
+  // A worker's loop: prepares the next batch the window allows until there is none, a batch
+  // failed, or the run stopped.
   void Work() {
-    const WorkerBuffers buffers;
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_workersWake.wait(
-          lock, [this] { return m_stop || m_next >= m_batchCount || m_next < m_seen + kWindow; });
+      m_workersWake.wait(lock, [this] {
+        return m_stop || m_next >= m_batchCount || m_next < m_finished + m_slots.size();
+      });
       if (m_stop || m_next >= m_batchCount) return;
       const std::uint64_t batch = m_next++;
+      Slot& slot = SlotOf(batch);
+      slot.state = SlotState::Working;
       lock.unlock();
-      bool ok = false;
+      SlotState outcome = SlotState::Ready;
       std::exception_ptr error;
       try {
-        const std::uint64_t first = batch * kBatchChunks;
-        ok = m_work(first, static_cast<std::size_t>(ChunksIn(batch + 1) - first), buffers.View());
+        if (!m_prepare(FirstChunk(batch), ChunkCount(batch), slot.View())) {
+          outcome = SlotState::Failed;
+        }
       } catch (...) {
         error = std::current_exception();
+        outcome = SlotState::Thrown;
       }
       lock.lock();
-      if (error || !ok) {
-        if (error && !m_error) m_error = error;
-        m_failed = m_failed || !error;
-        m_stop = true;
-        m_watcherWake.notify_one();
-        m_workersWake.notify_all();
-        return;
-      }
-      m_done[batch % kWindow] = true;
-      const std::uint64_t finished = m_finished;
-      while (m_finished < m_next && m_done[m_finished % kWindow]) {
-        m_done[m_finished % kWindow] = false;
-        ++m_finished;
-      }
-      // The other worker waits only on the window, which moves when the watcher takes this.
-      if (m_finished != finished) m_watcherWake.notify_one();
+      slot.state = outcome;
+      slot.error = error;
+      // Nothing after a failed batch is needed.
+      if (outcome != SlotState::Ready) m_stop = true;
+      if (batch == m_finished) m_callerWake.notify_one();
     }
   }
 
-  // Waits until the finished run of batches grows past what the watcher has seen, or the run
-  // stops; the finished count, now seen, or nullopt once the run stopped early.
-  std::optional<std::uint64_t> WaitForMore() {
+  // Waits until the batch after the last finished one is prepared or has failed.
+  Slot& WaitForNext() {
     std::unique_lock lock(m_mutex);
-    m_watcherWake.wait(lock, [this] { return m_stop || m_finished > m_seen; });
-    if (m_stop) return std::nullopt;
-    m_seen = m_finished;
+    Slot& slot = SlotOf(m_finished);
+    m_callerWake.wait(lock, [&slot] {
+      return slot.state != SlotState::Free && slot.state != SlotState::Working;
+    });
+    return slot;
+  }
+
+  // The calling thread has finished the batch: its slot takes a new one.
+  void Release(Slot& slot) {
+    const std::lock_guard lock(m_mutex);
+    slot.state = SlotState::Free;
+    slot.error = nullptr;
+    ++m_finished;
     m_workersWake.notify_all();
-    return m_seen;
   }
 
   void Stop() {
@@ -103,67 +115,66 @@ class Pipeline {
     m_workersWake.notify_all();
   }
 
-  // After the workers have ended: a worker's exception, else whether a batch failed.
-  bool Failed() const {
-    if (m_error) std::rethrow_exception(m_error);
-    return m_failed;
-  }
-
  private:
+  Slot& SlotOf(std::uint64_t batch) { return m_slots[batch % m_slots.size()]; }
+
   const std::uint64_t m_chunkCount;
   const std::uint64_t m_batchCount;
-  const BatchWork& m_work;
+  const BatchStage& m_prepare;
+  std::vector<Slot> m_slots;
   std::mutex m_mutex;
   std::condition_variable m_workersWake;
-  std::condition_variable m_watcherWake;
-  std::uint64_t m_next = 0;      // the next batch to hand out
-  std::uint64_t m_finished = 0;  // batches [0, m_finished) are all done
-  std::uint64_t m_seen = 0;      // the finished count the watcher last took
-  std::array<bool, kWindow> m_done{};
+  std::condition_variable m_callerWake;
+  std::uint64_t m_next = 0;      // the next batch to prepare
+  std::uint64_t m_finished = 0;  // batches [0, m_finished) are written
   bool m_stop = false;
-  bool m_failed = false;
-  std::exception_ptr m_error;
+};
+
+// Stops the workers on every way out of the run, an exception included, before they are
+// joined.
+class StopOnExit {
+ public:
+  explicit StopOnExit(Pipeline& pipeline) : m_pipeline(pipeline) {}
+  ~StopOnExit() { m_pipeline.Stop(); }
+  StopOnExit(const StopOnExit&) = delete;
+  StopOnExit& operator=(const StopOnExit&) = delete;
+
+ private:
+  Pipeline& m_pipeline;
 };
 
 }  // namespace
 
-PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchWork& work,
-                       const RemainingAfter& remainingAfter, std::uint64_t total,
-                       ProgressMeter& meter) {
-  Pipeline pipeline(chunkCount, work);
-  bool cancelled = false;
-  {
-    std::vector<std::jthread> workers;
-    const auto count =
-        static_cast<unsigned>(std::min<std::uint64_t>(kWorkers, pipeline.BatchCount()));
-    // Stops the workers on every way out, an exception from the meter included, before they
-    // are joined.
-    struct StopOnExit {
-      Pipeline& pipeline;
-      ~StopOnExit() { pipeline.Stop(); }
-    } stopOnExit{pipeline};
-    for (unsigned i = 0; i < count; ++i) workers.emplace_back([&pipeline] { pipeline.Work(); });
+PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchStage& prepare,
+                       const BatchStage& finish, const RemainingAfter& remainingAfter,
+                       std::uint64_t total, ProgressMeter& meter) {
+  Pipeline pipeline(chunkCount, prepare);
+  std::vector<std::jthread> workers;
+  const StopOnExit stopOnExit(pipeline);  // destroyed, so the workers stop, before the join
+  for (std::size_t i = 0; i < pipeline.WorkerCount(); ++i) {
+    workers.emplace_back([&pipeline] { pipeline.Work(); });
+  }
 
-    int lastPercent = 0;
-    std::uint64_t seen = 0;
-    while (seen < pipeline.BatchCount()) {
-      const std::optional<std::uint64_t> finished = pipeline.WaitForMore();
-      if (!finished) break;
-      seen = *finished;
-      const int percent =
-          total == 0 ? 100 : detail::PercentDone(remainingAfter(pipeline.ChunksIn(seen)), total);
-      if (percent > lastPercent) {
-        meter.SetPercent(percent);
-        if (meter.IsCancelled()) {
-          cancelled = true;
-          break;
-        }
-        lastPercent = percent;
-      }
+  int lastPercent = 0;
+  for (std::uint64_t batch = 0; batch < pipeline.BatchCount(); ++batch) {
+    Slot& slot = pipeline.WaitForNext();
+    if (slot.state == SlotState::Thrown) std::rethrow_exception(slot.error);
+    if (slot.state == SlotState::Failed) return PipelineEnd::Failed;
+    if (!finish(pipeline.FirstChunk(batch), pipeline.ChunkCount(batch), slot.View())) {
+      return PipelineEnd::Failed;
     }
-  }  // the workers stop after the batch they hold, and are joined
-  if (pipeline.Failed()) return PipelineEnd::Failed;
-  return cancelled ? PipelineEnd::Cancelled : PipelineEnd::Done;
+    pipeline.Release(slot);
+
+    const int percent =
+        total == 0 ? 100
+                   : detail::PercentDone(remainingAfter(pipeline.ChunksBefore(batch + 1)), total);
+    if (percent > lastPercent) {
+      meter.SetPercent(percent);
+      if (meter.IsCancelled()) return PipelineEnd::Cancelled;
+      lastPercent = percent;
+    }
+  }
+  return PipelineEnd::Done;
 }
 
 }  // namespace quorvane::strong

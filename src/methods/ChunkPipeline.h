@@ -12,20 +12,21 @@ class ProgressMeter;
 
 namespace strong {
 
-// Chunks in one batch: one read and one write of the file each, small enough that a worker's
-// two buffers stay in its core's cache.
+// Chunks in one batch: one read and one write of the file each, small enough that a batch's
+// two buffers stay in a core's cache.
 inline constexpr std::size_t kBatchChunks = 4;
 inline constexpr std::size_t kBatchPlainBytes = kBatchChunks * kChunkBytes;
 inline constexpr std::size_t kBatchSealedBytes = kBatchChunks * kSealedChunkBytes;
 
-// A worker's own buffers: a batch's plaintext, contiguous, and the same chunks sealed.
+// A batch's buffers: its plaintext, contiguous, and the same chunks sealed.
 struct BatchBuffers {
   unsigned char* plain = nullptr;   // kBatchPlainBytes
   unsigned char* sealed = nullptr;  // kBatchSealedBytes
 };
 
-// Works on the chunks [first, first + count); false when a chunk does not verify.
-using BatchWork =
+// One stage of the work on the chunks [first, first + count); false when a chunk does not
+// verify.
+using BatchStage =
     std::function<bool(std::uint64_t first, std::size_t count, const BatchBuffers& buffers)>;
 
 // The bytes still to go once the first done chunks are finished, for the percentage.
@@ -33,19 +34,20 @@ using RemainingAfter = std::function<std::uint64_t(std::uint64_t done)>;
 
 enum class PipelineEnd { Done, Cancelled, Failed };
 
-// Runs work over chunkCount chunks, batch after batch, on two worker threads that each read,
-// seal or open, and write their own batches, so that the cryptography of one batch overlaps the
-// reading and writing of the next. No worker runs more than a few batches ahead of the finished
-// run the calling thread has seen, so a cancel stops the work soon and a caller that needs the
-// batches in order holds only a few back.
+// Runs chunkCount chunks through two stages, batch after batch. prepare (reading, sealing or
+// opening) runs on two worker threads, on any batch the window allows; finish (writing) runs on
+// the calling thread, batch by batch in order, so the file grows from its start and a stream
+// gets its bytes in order. The cryptography of some batches thus overlaps the reading and
+// writing of others, and only one thread ever writes.
 //
-// The calling thread keeps the block loop's rule: as the finished run of batches grows, the
-// meter moves, and the cancel flag is looked at, only when the percentage grows. The meter is
-// only ever touched from the calling thread. A cancel or a failed batch stops the workers after
-// the batch they hold; an exception from work (a file error) is thrown here once they stopped.
-PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchWork& work,
-                       const RemainingAfter& remainingAfter, std::uint64_t total,
-                       ProgressMeter& meter);
+// The calling thread keeps the block loop's rule: after each finished batch, the meter moves,
+// and the cancel flag is looked at, only when the percentage grows. The workers run at most a
+// few batches ahead of the last finished one, so a cancel stops the work soon. A batch that
+// fails either stage ends the run as Failed once every batch before it is finished; an
+// exception from either stage (a file error) is thrown here once the workers stopped.
+PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchStage& prepare,
+                       const BatchStage& finish, const RemainingAfter& remainingAfter,
+                       std::uint64_t total, ProgressMeter& meter);
 
 }  // namespace strong
 }  // namespace quorvane

@@ -57,25 +57,30 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
             kInfoBytes, infoData, infoData + kInfoBytes);
   target.WriteAt(sealedInfo.data(), sealedInfo.size(), kHeaderBytes);
 
-  const BatchWork work = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
+  const BatchStage seal = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
     const std::uint64_t start = first * kChunkBytes;
     read(start, buffers.plain, BatchPlainBytes(first, count, length));
-    std::size_t sealedBytes = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t chunk = first + i;
       const std::size_t plain = PlainBytesOf(chunk, length);
       unsigned char* sealed = buffers.sealed + i * kSealedChunkBytes;
       SealChunk(key, parameters.noncePrefix, DataCounter(chunk, chunkCount), header,
                 buffers.plain + i * kChunkBytes, plain, sealed, sealed + plain);
-      sealedBytes += plain + kTagBytes;  // only the last chunk is short, so the batch is contiguous
     }
-    target.WriteAt(buffers.sealed, sealedBytes, DataChunkOffset(first));
+    return true;
+  };
+  const BatchStage write = [&](std::uint64_t first, std::size_t count,
+                               const BatchBuffers& buffers) {
+    // Only the last chunk is short, so the sealed batch is contiguous.
+    target.WriteAt(buffers.sealed, BatchPlainBytes(first, count, length) + count * kTagBytes,
+                   DataChunkOffset(first));
     return true;
   };
   const auto remainingAfter = [&](std::uint64_t done) {
     return length - std::min<std::uint64_t>(length, done * kChunkBytes);
   };
-  if (RunBatches(chunkCount, work, remainingAfter, length, meter) == PipelineEnd::Cancelled) {
+  if (RunBatches(chunkCount, seal, write, remainingAfter, length, meter) ==
+      PipelineEnd::Cancelled) {
     window.Destroy();
     return RunEnd::Cancelled;
   }
@@ -150,7 +155,7 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
               "Using Strong Decryption Method");
   detail::MeterWindow window(meter);
 
-  const BatchWork work = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
+  const BatchStage open = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
     std::size_t sealedBytes = 0;
     for (std::size_t i = 0; i < count; ++i)
       sealedBytes += PlainBytesOf(first + i, length) + kTagBytes;
@@ -167,6 +172,9 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
         return false;
       }
     }
+    return true;
+  };
+  const BatchStage hand = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
     return sink(first * kChunkBytes, buffers.plain, BatchPlainBytes(first, count, length),
                 first + count == chunkCount);
   };
@@ -174,7 +182,7 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
     const std::uint64_t at = DataChunkOffset(done);
     return at < total ? total - at : 0;
   };
-  switch (RunBatches(chunkCount, work, remainingAfter, total, meter)) {
+  switch (RunBatches(chunkCount, open, hand, remainingAfter, total, meter)) {
     case PipelineEnd::Done:
       break;
     case PipelineEnd::Cancelled:

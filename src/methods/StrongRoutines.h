@@ -58,8 +58,8 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
 OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened);
 
 // Takes count verified bytes of the original at offset, a few whole chunks at a time (last: they
-// end with the crypt's last chunk); false stops the run as Damaged. Called from two threads at
-// once, each on its own range, and not always in order: at most a few batches come early.
+// end with the crypt's last chunk); false stops the run as Damaged. Called on the calling
+// thread, in order from the start.
 using PlainSink = std::function<bool(std::uint64_t offset, const unsigned char* bytes,
                                      std::size_t count, bool last)>;
 

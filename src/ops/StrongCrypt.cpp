@@ -1,10 +1,7 @@
 #include "ops/StrongCrypt.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "ops/Desktop.h"
 #include "platform/CFile.h"
@@ -118,29 +115,14 @@ std::optional<strong::OpenedCrypt> OpenStrongCrypt(CFile& crypt, std::string_vie
 
 StrongDecryptEnd DecryptStrongCryptToStream(const strong::OpenedCrypt& opened, CFile& crypt,
                                             CFile& output, Desktop& desktop) {
-  // The two workers hand over their chunks in any order: a chunk that comes before its turn
-  // waits here (at most one batch of them) until the chunks before it have been written.
-  std::mutex turn;
-  std::uint64_t nextOffset = 0;
-  std::map<std::uint64_t, std::vector<unsigned char>> early;
-  const strong::PlainSink inOrder = [&](std::uint64_t offset, const unsigned char* bytes,
-                                        std::size_t count, bool) {
-    const std::lock_guard<std::mutex> lock(turn);
-    if (offset != nextOffset) {
-      early.emplace(offset, std::vector<unsigned char>(bytes, bytes + count));
-      return true;
-    }
+  // The chunks come in order, each verified.
+  const strong::PlainSink toStream = [&output](std::uint64_t, const unsigned char* bytes,
+                                               std::size_t count, bool) {
     output.Write(bytes, count);
-    nextOffset += count;
-    for (auto next = early.find(nextOffset); next != early.end(); next = early.find(nextOffset)) {
-      output.Write(next->second.data(), next->second.size());
-      nextOffset += next->second.size();
-      early.erase(next);
-    }
     return true;
   };
   const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-  switch (strong::DecryptStrong(opened, crypt, inOrder, output.GetFilePath(), *meter)) {
+  switch (strong::DecryptStrong(opened, crypt, toStream, output.GetFilePath(), *meter)) {
     case strong::RunEnd::Done:
       return StrongDecryptEnd::Done;
     case strong::RunEnd::Cancelled:

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/ProgressMeter.h"
@@ -33,62 +35,80 @@ class RecordingMeter : public ProgressMeter {
   int m_cancelAt;
 };
 
-// The chunks each batch was given, and how far ahead of the first unfinished chunk any batch
-// started.
-class BatchLog {
+// A run whose prepare stage stamps each batch's buffers with its first chunk, and whose finish
+// stage checks the stamp and records the order; failAt makes one stage refuse one batch.
+class StagedRun {
  public:
-  explicit BatchLog(std::uint64_t chunkCount) : m_done(chunkCount, 0) {}
+  enum class FailIn { Neither, Prepare, Finish };
 
-  void Start(std::uint64_t first) {
-    const std::lock_guard lock(m_mutex);
-    const auto unfinished =
-        static_cast<std::uint64_t>(std::find(m_done.begin(), m_done.end(), 0) - m_done.begin());
-    m_maxLead = std::max(m_maxLead, first - std::min(first, unfinished));
-  }
-  void Finish(std::uint64_t first, std::size_t count) {
-    const std::lock_guard lock(m_mutex);
-    for (std::uint64_t c = first; c < first + count; ++c) ++m_done[c];
+  StagedRun(std::uint64_t chunkCount, FailIn failIn = FailIn::Neither, std::uint64_t failAt = 0)
+      : m_chunkCount(chunkCount), m_failIn(failIn), m_failAt(failAt) {}
+
+  PipelineEnd Run(ProgressMeter& meter) {
+    const BatchStage prepare = [this](std::uint64_t first, std::size_t count,
+                                      const BatchBuffers& buffers) {
+      EXPECT_GE(count, 1u);
+      EXPECT_LE(count, kBatchChunks);
+      {
+        const std::lock_guard lock(m_mutex);
+        m_prepared.push_back(first);
+      }
+      std::memcpy(buffers.plain, &first, sizeof first);
+      std::memcpy(buffers.sealed, &count, sizeof count);
+      return !(m_failIn == FailIn::Prepare && first == m_failAt);
+    };
+    const BatchStage finish = [this](std::uint64_t first, std::size_t count,
+                                     const BatchBuffers& buffers) {
+      std::uint64_t stampedFirst = 0;
+      std::size_t stampedCount = 0;
+      std::memcpy(&stampedFirst, buffers.plain, sizeof stampedFirst);
+      std::memcpy(&stampedCount, buffers.sealed, sizeof stampedCount);
+      EXPECT_EQ(stampedFirst, first) << "a batch was finished with another batch's buffers";
+      EXPECT_EQ(stampedCount, count);
+      if (m_failIn == FailIn::Finish && first == m_failAt) return false;
+      m_finished.push_back(first);
+      m_finishedChunks += count;
+      return true;
+    };
+    const RemainingAfter remaining = [this](std::uint64_t done) {
+      EXPECT_LE(done, m_chunkCount);
+      return (m_chunkCount - done) * 100;
+    };
+    return RunBatches(m_chunkCount, prepare, finish, remaining, m_chunkCount * 100, meter);
   }
 
-  std::vector<int> m_done;  // how often each chunk was worked
-  std::uint64_t m_maxLead = 0;
+  // The batches finished, in order from the start, with nothing skipped.
+  bool FinishedInOrder() const {
+    for (std::size_t i = 0; i < m_finished.size(); ++i) {
+      if (m_finished[i] != i * kBatchChunks) return false;
+    }
+    return true;
+  }
+  std::uint64_t LastPrepared() const {
+    return m_prepared.empty() ? 0 : *std::max_element(m_prepared.begin(), m_prepared.end());
+  }
+
+  std::vector<std::uint64_t> m_finished;
+  std::uint64_t m_finishedChunks = 0;
 
  private:
+  std::uint64_t m_chunkCount;
+  FailIn m_failIn;
+  std::uint64_t m_failAt;
   std::mutex m_mutex;
+  std::vector<std::uint64_t> m_prepared;
 };
 
-std::uint64_t Total(std::uint64_t chunkCount) {
-  return chunkCount * 100;
-}
-
-PipelineEnd RunPipeline(std::uint64_t chunkCount, BatchLog& log, ProgressMeter& meter,
-                        const std::function<bool(std::uint64_t first)>& verdict = {}) {
-  const BatchWork work = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
-    EXPECT_NE(buffers.plain, nullptr);
-    EXPECT_NE(buffers.sealed, nullptr);
-    EXPECT_GE(count, 1u);
-    EXPECT_LE(count, kBatchChunks);
-    log.Start(first);
-    const bool ok = !verdict || verdict(first);
-    if (ok) log.Finish(first, count);
-    return ok;
-  };
-  const RemainingAfter remaining = [chunkCount](std::uint64_t done) {
-    EXPECT_LE(done, chunkCount);
-    return (chunkCount - done) * 100;
-  };
-  return RunBatches(chunkCount, work, remaining, Total(chunkCount), meter);
-}
-
-TEST(ChunkPipeline, WorksEveryChunkOnceAndTheMeterOnlyRises) {
+TEST(ChunkPipeline, FinishesEveryBatchOnceInOrderAndTheMeterOnlyRises) {
   for (const std::uint64_t chunks :
        {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{kBatchChunks - 1},
-        std::uint64_t{kBatchChunks}, std::uint64_t{kBatchChunks + 1}, std::uint64_t{1000}}) {
+        std::uint64_t{kBatchChunks}, std::uint64_t{kBatchChunks + 1}, std::uint64_t{5000}}) {
     SCOPED_TRACE(chunks);
-    BatchLog log(chunks);
+    StagedRun run(chunks);
     RecordingMeter meter;
-    ASSERT_EQ(RunPipeline(chunks, log, meter), PipelineEnd::Done);
-    EXPECT_TRUE(std::all_of(log.m_done.begin(), log.m_done.end(), [](int n) { return n == 1; }));
+    ASSERT_EQ(run.Run(meter), PipelineEnd::Done);
+    EXPECT_EQ(run.m_finishedChunks, chunks);
+    EXPECT_TRUE(run.FinishedInOrder());
     EXPECT_TRUE(std::is_sorted(meter.m_percents.begin(), meter.m_percents.end()));
     EXPECT_EQ(std::adjacent_find(meter.m_percents.begin(), meter.m_percents.end()),
               meter.m_percents.end())
@@ -98,47 +118,54 @@ TEST(ChunkPipeline, WorksEveryChunkOnceAndTheMeterOnlyRises) {
     if (chunks > 0) {
       EXPECT_EQ(meter.m_percents.back(), 100);
     }
-    // A caller that needs the batches in order never holds more than a few back.
-    EXPECT_LE(log.m_maxLead, 8 * kBatchChunks);
   }
 }
 
-TEST(ChunkPipeline, AFailedBatchStopsTheRunSoon) {
+// A batch that fails either stage: every batch before it is finished, none after it, and the
+// workers stop soon after.
+TEST(ChunkPipeline, AFailedBatchEndsTheRunWhereItStands) {
   constexpr std::uint64_t kChunks = 4000;
-  constexpr std::uint64_t kBadFirst = 40 * kBatchChunks;
-  BatchLog log(kChunks);
-  RecordingMeter meter;
-  EXPECT_EQ(
-      RunPipeline(kChunks, log, meter, [](std::uint64_t first) { return first != kBadFirst; }),
-      PipelineEnd::Failed);
-  EXPECT_EQ(log.m_done[kBadFirst], 0);
-  // Nothing far past the failed batch was started, and the meter never passed it.
-  EXPECT_TRUE(std::all_of(log.m_done.begin() + kBadFirst + 16 * kBatchChunks, log.m_done.end(),
-                          [](int n) { return n == 0; }));
-  EXPECT_LE(meter.m_percents.empty() ? 0 : meter.m_percents.back(),
-            static_cast<int>(kBadFirst * 100 / kChunks) + 1);
+  constexpr std::uint64_t kBad = 40 * kBatchChunks;
+  for (const auto failIn : {StagedRun::FailIn::Prepare, StagedRun::FailIn::Finish}) {
+    SCOPED_TRACE(static_cast<int>(failIn));
+    StagedRun run(kChunks, failIn, kBad);
+    RecordingMeter meter;
+    EXPECT_EQ(run.Run(meter), PipelineEnd::Failed);
+    EXPECT_EQ(run.m_finishedChunks, kBad);
+    EXPECT_TRUE(run.FinishedInOrder());
+    EXPECT_LE(run.LastPrepared(), kBad + 16 * kBatchChunks);
+  }
 }
 
-TEST(ChunkPipeline, CancelStopsTheWorkersAfterTheBatchTheyHold) {
+TEST(ChunkPipeline, CancelStopsTheWorkSoon) {
   constexpr std::uint64_t kChunks = 4000;
-  BatchLog log(kChunks);
+  StagedRun run(kChunks);
   RecordingMeter meter(30);
-  EXPECT_EQ(RunPipeline(kChunks, log, meter), PipelineEnd::Cancelled);
+  EXPECT_EQ(run.Run(meter), PipelineEnd::Cancelled);
   EXPECT_EQ(meter.m_percents.back(), 30);
-  const auto worked = std::count(log.m_done.begin(), log.m_done.end(), 1);
-  EXPECT_GE(worked, static_cast<long>(kChunks * 29 / 100));
-  EXPECT_LE(worked, static_cast<long>(kChunks * 31 / 100 + 16 * kBatchChunks));
+  // The run ends with the batch that took the meter to 30, and the work with it.
+  const auto percentAfter = [](std::uint64_t done) {
+    return 100 - static_cast<int>((kChunks - done) * 100 / kChunks);
+  };
+  EXPECT_EQ(percentAfter(run.m_finishedChunks), 30);
+  EXPECT_LT(percentAfter(run.m_finishedChunks - kBatchChunks), 30);
+  EXPECT_LE(run.LastPrepared(), run.m_finishedChunks + 16 * kBatchChunks);
 }
 
-TEST(ChunkPipeline, AWorkersFileErrorReachesTheCaller) {
+TEST(ChunkPipeline, AFileErrorInEitherStageReachesTheCaller) {
   constexpr std::uint64_t kChunks = 400;
-  RecordingMeter meter;
-  const BatchWork work = [](std::uint64_t first, std::size_t, const BatchBuffers&) -> bool {
-    if (first == 20 * kBatchChunks) throw std::runtime_error("disk full");
+  constexpr std::uint64_t kBad = 20 * kBatchChunks;
+  const RemainingAfter remaining = [](std::uint64_t done) { return (kChunks - done) * 100; };
+  const BatchStage fine = [](std::uint64_t, std::size_t, const BatchBuffers&) { return true; };
+  const BatchStage throwing = [](std::uint64_t first, std::size_t, const BatchBuffers&) -> bool {
+    if (first == kBad) throw std::runtime_error("disk full");
     return true;
   };
-  const RemainingAfter remaining = [](std::uint64_t done) { return (kChunks - done) * 100; };
-  EXPECT_THROW(RunBatches(kChunks, work, remaining, Total(kChunks), meter), std::runtime_error);
+  RecordingMeter meter;
+  EXPECT_THROW(RunBatches(kChunks, throwing, fine, remaining, kChunks * 100, meter),
+               std::runtime_error);
+  EXPECT_THROW(RunBatches(kChunks, fine, throwing, remaining, kChunks * 100, meter),
+               std::runtime_error);
 }
 
 }  // namespace
