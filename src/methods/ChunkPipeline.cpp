@@ -18,19 +18,21 @@ namespace {
 
 constexpr unsigned kWorkers = 2;
 // Batches that may be prepared or under way beyond the last finished one: each has its own
-// buffers, so this bounds the memory and how far the work runs past a cancel.
+// output buffer, so this bounds the memory (with the workers' input buffers, 10 batches, about
+// 10 MiB) and how far the work runs past a cancel.
 constexpr std::size_t kWindow = 4 * kWorkers;
 
 enum class SlotState { Free, Working, Ready, Failed, Thrown };
 
-struct Slot {
-  Slot()
-      : plain(std::make_unique_for_overwrite<unsigned char[]>(kBatchPlainBytes)),
-        sealed(std::make_unique_for_overwrite<unsigned char[]>(kBatchSealedBytes)) {}
-  BatchBuffers View() const { return {plain.get(), sealed.get()}; }
+using Buffer = std::unique_ptr<unsigned char[]>;
 
-  std::unique_ptr<unsigned char[]> plain;
-  std::unique_ptr<unsigned char[]> sealed;
+Buffer NewBuffer() {
+  return std::make_unique_for_overwrite<unsigned char[]>(kBatchBufferBytes);
+}
+
+// A batch's place between a worker and the calling thread.
+struct Slot {
+  Buffer output = NewBuffer();
   SlotState state = SlotState::Free;
   std::exception_ptr error;
 };
@@ -61,6 +63,7 @@ class Pipeline {
   // A worker's loop: prepares the next batch the window allows until there is none, a batch
   // failed, or the run stopped.
   void Work() {
+    const Buffer input = NewBuffer();
     std::unique_lock lock(m_mutex);
     for (;;) {
       m_workersWake.wait(lock, [this] {
@@ -74,7 +77,7 @@ class Pipeline {
       SlotState outcome = SlotState::Ready;
       std::exception_ptr error;
       try {
-        if (!m_prepare(FirstChunk(batch), ChunkCount(batch), slot.View())) {
+        if (!m_prepare(FirstChunk(batch), ChunkCount(batch), {input.get(), slot.output.get()})) {
           outcome = SlotState::Failed;
         }
       } catch (...) {
@@ -160,7 +163,8 @@ PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchStage& prepare,
     Slot& slot = pipeline.WaitForNext();
     if (slot.state == SlotState::Thrown) std::rethrow_exception(slot.error);
     if (slot.state == SlotState::Failed) return PipelineEnd::Failed;
-    if (!finish(pipeline.FirstChunk(batch), pipeline.ChunkCount(batch), slot.View())) {
+    if (!finish(pipeline.FirstChunk(batch), pipeline.ChunkCount(batch),
+                {nullptr, slot.output.get()})) {
       return PipelineEnd::Failed;
     }
     pipeline.Release(slot);

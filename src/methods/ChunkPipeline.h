@@ -12,16 +12,17 @@ class ProgressMeter;
 
 namespace strong {
 
-// Chunks in one batch: one read and one write of the file each, small enough that a batch's
-// two buffers stay in a core's cache.
-inline constexpr std::size_t kBatchChunks = 4;
-inline constexpr std::size_t kBatchPlainBytes = kBatchChunks * kChunkBytes;
-inline constexpr std::size_t kBatchSealedBytes = kBatchChunks * kSealedChunkBytes;
+// Chunks in one batch: one read and one write of the file each.
+inline constexpr std::size_t kBatchChunks = 16;
+// The most one batch takes, sealed (the larger form).
+inline constexpr std::size_t kBatchBufferBytes = kBatchChunks * kSealedChunkBytes;
 
-// A batch's buffers: its plaintext, contiguous, and the same chunks sealed.
+// A batch's buffers, kBatchBufferBytes each: input is the worker's, for what it reads; output
+// holds what the batch becomes (sealed chunks, or the plaintext, contiguous) until it is
+// finished.
 struct BatchBuffers {
-  unsigned char* plain = nullptr;   // kBatchPlainBytes
-  unsigned char* sealed = nullptr;  // kBatchSealedBytes
+  unsigned char* input = nullptr;
+  unsigned char* output = nullptr;
 };
 
 // One stage of the work on the chunks [first, first + count); false when a chunk does not
@@ -34,11 +35,11 @@ using RemainingAfter = std::function<std::uint64_t(std::uint64_t done)>;
 
 enum class PipelineEnd { Done, Cancelled, Failed };
 
-// Runs chunkCount chunks through two stages, batch after batch. prepare (reading, sealing or
-// opening) runs on two worker threads, on any batch the window allows; finish (writing) runs on
-// the calling thread, batch by batch in order, so the file grows from its start and a stream
-// gets its bytes in order. The cryptography of some batches thus overlaps the reading and
-// writing of others, and only one thread ever writes.
+// Runs chunkCount chunks through two stages, batch after batch. prepare (reading into input,
+// sealing or opening into output) runs on two worker threads, on any batch the window allows;
+// finish (writing output) runs on the calling thread, batch by batch in order, so the file grows
+// from its start and a stream gets its bytes in order. The cryptography of some batches thus
+// overlaps the reading and writing of others, and only one thread ever writes.
 //
 // The calling thread keeps the block loop's rule: after each finished batch, the meter moves,
 // and the cancel flag is looked at, only when the percentage grows. The workers run at most a

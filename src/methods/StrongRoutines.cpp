@@ -59,20 +59,20 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
 
   const BatchStage seal = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
     const std::uint64_t start = first * kChunkBytes;
-    read(start, buffers.plain, BatchPlainBytes(first, count, length));
+    read(start, buffers.input, BatchPlainBytes(first, count, length));
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t chunk = first + i;
       const std::size_t plain = PlainBytesOf(chunk, length);
-      unsigned char* sealed = buffers.sealed + i * kSealedChunkBytes;
+      unsigned char* sealed = buffers.output + i * kSealedChunkBytes;
       SealChunk(key, parameters.noncePrefix, DataCounter(chunk, chunkCount), header,
-                buffers.plain + i * kChunkBytes, plain, sealed, sealed + plain);
+                buffers.input + i * kChunkBytes, plain, sealed, sealed + plain);
     }
     return true;
   };
   const BatchStage write = [&](std::uint64_t first, std::size_t count,
                                const BatchBuffers& buffers) {
     // Only the last chunk is short, so the sealed batch is contiguous.
-    target.WriteAt(buffers.sealed, BatchPlainBytes(first, count, length) + count * kTagBytes,
+    target.WriteAt(buffers.output, BatchPlainBytes(first, count, length) + count * kTagBytes,
                    DataChunkOffset(first));
     return true;
   };
@@ -159,23 +159,23 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
     std::size_t sealedBytes = 0;
     for (std::size_t i = 0; i < count; ++i)
       sealedBytes += PlainBytesOf(first + i, length) + kTagBytes;
-    if (crypt.ReadAt(buffers.sealed, sealedBytes, DataChunkOffset(first)) != sealedBytes) {
+    if (crypt.ReadAt(buffers.input, sealedBytes, DataChunkOffset(first)) != sealedBytes) {
       return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t chunk = first + i;
       const std::size_t plain = PlainBytesOf(chunk, length);
-      const unsigned char* sealed = buffers.sealed + i * kSealedChunkBytes;
+      const unsigned char* sealed = buffers.input + i * kSealedChunkBytes;
       if (!OpenChunk(opened.key, opened.parameters.noncePrefix, DataCounter(chunk, chunkCount),
                      opened.header, sealed, plain, sealed + plain,
-                     buffers.plain + i * kChunkBytes)) {
+                     buffers.output + i * kChunkBytes)) {
         return false;
       }
     }
     return true;
   };
   const BatchStage hand = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
-    return sink(first * kChunkBytes, buffers.plain, BatchPlainBytes(first, count, length),
+    return sink(first * kChunkBytes, buffers.output, BatchPlainBytes(first, count, length),
                 first + count == chunkCount);
   };
   const auto remainingAfter = [&](std::uint64_t done) {

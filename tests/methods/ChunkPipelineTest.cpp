@@ -35,8 +35,9 @@ class RecordingMeter : public ProgressMeter {
   int m_cancelAt;
 };
 
-// A run whose prepare stage stamps each batch's buffers with its first chunk, and whose finish
-// stage checks the stamp and records the order; failAt makes one stage refuse one batch.
+// A run whose prepare stage stamps each batch's output with its first chunk and count, and
+// whose finish stage checks the stamp (another batch's output would show) and records the
+// order; failAt makes one stage refuse one batch.
 class StagedRun {
  public:
   enum class FailIn { Neither, Prepare, Finish };
@@ -53,16 +54,20 @@ class StagedRun {
         const std::lock_guard lock(m_mutex);
         m_prepared.push_back(first);
       }
-      std::memcpy(buffers.plain, &first, sizeof first);
-      std::memcpy(buffers.sealed, &count, sizeof count);
+      // The whole of both buffers is the batch's own while it is prepared.
+      std::memset(buffers.input, 0xA5, kBatchBufferBytes);
+      std::memset(buffers.output, 0, kBatchBufferBytes);
+      std::memcpy(buffers.output, &first, sizeof first);
+      std::memcpy(buffers.output + kBatchBufferBytes - sizeof count, &count, sizeof count);
       return !(m_failIn == FailIn::Prepare && first == m_failAt);
     };
     const BatchStage finish = [this](std::uint64_t first, std::size_t count,
                                      const BatchBuffers& buffers) {
       std::uint64_t stampedFirst = 0;
       std::size_t stampedCount = 0;
-      std::memcpy(&stampedFirst, buffers.plain, sizeof stampedFirst);
-      std::memcpy(&stampedCount, buffers.sealed, sizeof stampedCount);
+      std::memcpy(&stampedFirst, buffers.output, sizeof stampedFirst);
+      std::memcpy(&stampedCount, buffers.output + kBatchBufferBytes - sizeof stampedCount,
+                  sizeof stampedCount);
       EXPECT_EQ(stampedFirst, first) << "a batch was finished with another batch's buffers";
       EXPECT_EQ(stampedCount, count);
       if (m_failIn == FailIn::Finish && first == m_failAt) return false;

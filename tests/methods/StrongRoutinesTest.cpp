@@ -132,7 +132,7 @@ class StrongRoutinesTest : public ::testing::Test {
 };
 
 TEST_F(StrongRoutinesTest, RoundTripsAtTheLengthsWhereChunkFaultsHide) {
-  // Batches of four chunks on two workers: 41 chunks run both and end on a partial batch.
+  // Batches of 16 chunks on two workers: 41 chunks run both and end on a partial batch.
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kChunkBytes - 1, kChunkBytes,
                                  kChunkBytes + 1, 32 * kChunkBytes, 40 * kChunkBytes + 77}) {
     SCOPED_TRACE(size);
