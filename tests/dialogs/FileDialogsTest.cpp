@@ -34,7 +34,12 @@ void Press(QWidget* box, QMessageBox::StandardButton button) {
   QTest::mouseClick(question->button(button), Qt::LeftButton);
 }
 
+// Types name into Qt's chooser and accepts it. The chooser selects its initial file in its list
+// once it has read the folder, whenever that is, and a selection outweighs the typed name; so the
+// selection is cleared first, as typing a name that matches no file does, all within one turn of
+// the event loop so that nothing can come between.
 void ChooseName(QWidget* w, const QString& name) {
+  Child<QListView>(w, "listView")->selectionModel()->clearSelection();
   auto* edit = Child<QLineEdit>(w, "fileNameEdit");
   edit->setText(name);
   auto* box = Child<QDialogButtonBox>(w, "buttonBox");

@@ -66,6 +66,9 @@ TEST_F(HelpKey, F1InEveryDialogOpensTheGuideAtItsPart) {
     const auto dialog = c.make();
     ModalScript script;
     script.Dialog(dialog->windowTitle(), [&](QWidget* w) {
+      // F1 is a window shortcut: it reaches the dialog only once the dialog is the active
+      // window, which a loaded display server can make it some time after it is shown.
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
       PressKey(w, Qt::Key_F1);
       auto* guide = w->findChild<HelpWindow*>();
       ASSERT_NE(guide, nullptr);
