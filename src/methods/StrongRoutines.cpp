@@ -23,6 +23,11 @@ std::size_t BatchPlainBytes(std::uint64_t first, std::size_t count, std::uint64_
       std::min<std::uint64_t>(count * kChunkBytes, fileLength - first * kChunkBytes));
 }
 
+// The same chunks sealed: only the last chunk is short, so they lie contiguous in the crypt.
+std::size_t BatchSealedBytes(std::uint64_t first, std::size_t count, std::uint64_t fileLength) {
+  return BatchPlainBytes(first, count, fileLength) + count * kTagBytes;
+}
+
 bool AllZero(const unsigned char* bytes, std::size_t count) {
   return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
 }
@@ -71,9 +76,7 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   };
   const BatchStage write = [&](std::uint64_t first, std::size_t count,
                                const BatchBuffers& buffers) {
-    // Only the last chunk is short, so the sealed batch is contiguous.
-    target.WriteAt(buffers.output, BatchPlainBytes(first, count, length) + count * kTagBytes,
-                   DataChunkOffset(first));
+    target.WriteAt(buffers.output, BatchSealedBytes(first, count, length), DataChunkOffset(first));
     return true;
   };
   const auto remainingAfter = [&](std::uint64_t done) {
@@ -156,9 +159,7 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
   detail::MeterWindow window(meter);
 
   const BatchStage open = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
-    std::size_t sealedBytes = 0;
-    for (std::size_t i = 0; i < count; ++i)
-      sealedBytes += PlainBytesOf(first + i, length) + kTagBytes;
+    const std::size_t sealedBytes = BatchSealedBytes(first, count, length);
     if (crypt.ReadAt(buffers.input, sealedBytes, DataChunkOffset(first)) != sealedBytes) {
       return false;
     }

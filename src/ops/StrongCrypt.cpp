@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ops/Desktop.h"
 #include "platform/CFile.h"
@@ -78,11 +79,14 @@ bool StrongCryptGivesBackOriginal(CFile& crypt, const StrongEncryption& encrypti
       opened.info.length != original.GetLength()) {
     return false;
   }
-  const strong::PlainSink compare = [&original](std::uint64_t offset, const unsigned char* bytes,
-                                                std::size_t count, bool) {
-    const auto held = std::make_unique_for_overwrite<unsigned char[]>(count);
-    return original.ReadAt(held.get(), count, offset) == count &&
-           std::memcmp(held.get(), bytes, count) == 0;
+  // One buffer for the whole read-back: the batches come one at a time, on this thread.
+  std::vector<unsigned char> held;
+  const strong::PlainSink compare = [&original, &held](std::uint64_t offset,
+                                                       const unsigned char* bytes,
+                                                       std::size_t count, bool) {
+    if (held.size() < count) held.resize(count);
+    return original.ReadAt(held.data(), count, offset) == count &&
+           std::memcmp(held.data(), bytes, count) == 0;
   };
   QuietProgressMeter meter;  // the read-back before a wipe is not shown
   return strong::DecryptStrong(opened, crypt, compare, original.GetFilePath(), meter) ==
