@@ -31,7 +31,8 @@
 #
 # Targets: Quick, Secure, Maximum at most 1.25 x the copy's time in both directions, Trashed at
 # most 2 x, peak memory under 16 MiB. Strong at most 1.2 x, not counting its key derivation
-# (timed on its own, on an empty file, and taken off), and at least 1.5 times as fast as `age -r`;
+# (a Strong encryption of an empty file, timed in each round just before and taken off), and at
+# least 1.5 times as fast as `age -r`;
 # on disk at most 1.25 x `dd conv=fsync`; peak memory the derivation's 256 MiB plus under 16 MiB.
 # The peers are timed for comparison only (gpg without compression, which would otherwise spend
 # its time failing to compress random bytes; openssl's and gpg's times include their own
@@ -97,17 +98,21 @@ printf '%-20s %9s %9s %7s %7s %10s  %-7s %s\n' command "dd s" "cmd s" ratio targ
 
 # measure LABEL GROUP INPUT OUTPUT LIMIT -- COMMAND...
 # Times COMMAND against dd copying INPUT (with DD_FLAGS), prints the row and adds the ratio to the
-# results as GROUP (classic, strong, peer, disk). LIMIT is the target ratio, - for none. OFFSET
-# seconds are taken off the command's time; PEAK_MIB is its memory limit. Leaves the medians in
-# last_seconds and last_ratio.
+# results as GROUP (classic, strong, peer, disk). LIMIT is the target ratio, - for none. When
+# OFFSET names a command, it runs in each round just before COMMAND and the seconds it prints are
+# taken off COMMAND's time (so a drift of the load hits both alike); the offsets' median is left
+# in last_offset. PEAK_MIB is the memory limit. Leaves the medians in last_seconds and
+# last_ratio.
 measure() {
   local label="$1" group="$2" input="$3" output="$4" limit="$5"
-  local offset="${OFFSET:-0}" peak_limit="${PEAK_MIB:-16}"
+  local peak_limit="${PEAK_MIB:-16}"
   shift 6
-  local ratios=() dds=() cmds=() peak=0 copy
+  local ratios=() dds=() cmds=() offsets=() peak=0 copy
   copy="$(dirname "$output")/copy"
   for ((i = 0; i < rounds; i++)); do
-    local d c
+    local d c offset=0
+    [ -n "${OFFSET:-}" ] && offset=$($OFFSET)
+    offsets+=("$offset")
     if ((i % 2 == 0)); then
       d=$(timed "$copy" dd if="$input" of="$copy" bs=1M "${DD_FLAGS[@]}")
       c=$(timed "$output" "$@")
@@ -126,6 +131,7 @@ measure() {
   local dd_med peak_mib verdict=ok now_load
   last_ratio=$(printf '%s\n' "${ratios[@]}" | median)
   last_seconds=$(printf '%s\n' "${cmds[@]}" | median)
+  last_offset=$(printf '%s\n' "${offsets[@]}" | median)
   dd_med=$(printf '%s\n' "${dds[@]}" | median)
   peak_mib=$(echo "$peak / 1024" | bc -l)
   if [ "$limit" = - ]; then
@@ -140,41 +146,36 @@ measure() {
   printf '"%s" %.4f %s %s\n' "$label" "$last_ratio" "$group" "$now_load" >>"$results"
 }
 
-# strong_derivation FOLDER: the key derivation with start-up, on an empty file (twice, the faster
-# counts).
+# The key derivation with start-up: a Strong encryption of an empty file, in seconds.
 strong_derivation() {
-  : >"$1/empty"
-  local best="" t
-  for _ in 1 2; do
-    t=$(timed "$1/empty.crp" "$cli" encrypt -q -m Strong --password-file "$work/pw" \
-      -o "$1/empty.crp" "$1/empty")
-    t=${t% *}
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-  done
-  rm -f "$1/empty" "$1/empty.crp"
-  echo "$best"
+  local t
+  t=$(timed "$work/empty.crp" "$cli" encrypt -q -m Strong --password-file "$work/pw" \
+    -o "$work/empty.crp" "$work/empty")
+  echo "${t% *}"
 }
 
-# strong_both_ways FOLDER GROUP SUFFIX LIMIT: Strong encrypt and decrypt of FOLDER/input.bin.
+# strong_both_ways FOLDER GROUP SUFFIX LIMIT: Strong encrypt and decrypt of FOLDER/input.bin, each
+# less a key derivation timed just before it.
 strong_both_ways() {
-  local folder="$1" group="$2" suffix="$3" limit="$4" derive
-  derive=$(strong_derivation "$folder")
-  printf '%-20s %9s %9.3f  (taken off the Strong rows below)\n' "Strong derivation$suffix" "" \
-    "$derive"
+  local folder="$1" group="$2" suffix="$3" limit="$4"
   local crypt="$folder/input.crp" plain="$folder/plain.bin"
-  OFFSET=$derive PEAK_MIB=$((256 + 16)) measure "Strong encrypt$suffix" "$group" \
+  : >"$work/empty"
+  OFFSET=strong_derivation PEAK_MIB=$((256 + 16)) measure "Strong encrypt$suffix" "$group" \
     "$folder/input.bin" "$crypt" "$limit" -- \
     "$cli" encrypt -q -m Strong --password-file "$work/pw" -o "$crypt" "$folder/input.bin"
   strong_encrypt_seconds=$last_seconds
-  OFFSET=$derive PEAK_MIB=$((256 + 16)) measure "Strong decrypt$suffix" "$group" "$crypt" \
-    "$plain" "$limit" -- \
+  local derive=$last_offset
+  OFFSET=strong_derivation PEAK_MIB=$((256 + 16)) measure "Strong decrypt$suffix" "$group" \
+    "$crypt" "$plain" "$limit" -- \
     "$cli" decrypt -q --keep --password-file "$work/pw" -o "$plain" "$crypt"
   strong_decrypt_seconds=$last_seconds
+  printf '%-20s %9s %9.3f %9.3f  (the median key derivations taken off the Strong rows above)\n' \
+    "Strong derivation$suffix" "" "$derive" "$last_offset"
   cmp -s "$folder/input.bin" "$plain" || {
     echo "cli_throughput: Strong did not round-trip" >&2
     exit 1
   }
-  rm -f "$crypt" "$plain"
+  rm -f "$crypt" "$plain" "$work/empty" "$work/empty.crp"
 }
 
 DD_FLAGS=()
