@@ -123,9 +123,8 @@ CryptHeader ReadCryptHeader(CFile& file) {
 }
 
 bool IsCryptProbe(const std::array<unsigned char, 4>& firstFour) {
-  const int method = SignedByte(firstFour[3]);
-  return firstFour[0] == 'A' && firstFour[1] == 'X' && firstFour[2] == '1' && method >= 1 &&
-         method <= 5;
+  return firstFour[0] == 'A' && firstFour[1] == 'X' && firstFour[2] == '1' &&
+         FindMethod(SignedByte(firstFour[3])) != nullptr;
 }
 
 bool HasCryptMagic(const std::array<char, 3>& firstThree) {
@@ -142,8 +141,10 @@ bool HeaderIsDecryptable(const CryptHeader& header, std::uint64_t cryptLength) {
   if (header.Bytes().size() != static_cast<std::size_t>(headerSize)) return false;
   const int nameOffset = header.NameOffset();
   if (nameOffset < kSmallestHeader || nameOffset > headerSize) return false;
-  const int method = header.Method();
-  return method >= MethodNone && method <= MethodMaximum;
+  // Method 0 (a name that matched no method) has a Quick body.
+  const MethodEntry* method = FindMethod(header.Method());
+  return header.Method() == MethodNone ||
+         (method && method->decryptable && method->format == CryptFormatKind::Classic);
 }
 
 }  // namespace quorvane

@@ -72,16 +72,17 @@ CryptHeader ReadCryptHeader(CFile& file);
 
 // "Is this a crypt", as each reader asks it.
 //
-// The dispatch's test on the first four bytes (zero-padded): "AX1" and a method byte of 1 to 5
-// read as signed (5: Strong); anything else is a file to encrypt.
+// The dispatch's test on the first four bytes (zero-padded): "AX1" and the method byte (read as
+// signed) of a method of the table; anything else is a file to encrypt.
 bool IsCryptProbe(const std::array<unsigned char, 4>& firstFour);
 // The statistics' test on the first three bytes (zero-padded): "AX" and a version digit from
 // 1 to 9.
 bool HasCryptMagic(const std::array<char, 3>& firstThree);
 // The decryption's test of a header read from a crypt of cryptLength bytes: a header size of at
 // least 18 (the fixed part and one signature byte) that the file holds, a name offset from 18
-// to the header size, and a method byte of 0 to 3 (0 has a Quick body; 4 is refused earlier as
-// Trashed). Anything else would decrypt nothing, or garbage, and still count as done.
+// to the header size, and the method byte of a decryptable method of the classic format, or 0
+// (a Quick body; Trashed is refused earlier). Anything else would decrypt nothing, or garbage,
+// and still count as done.
 bool HeaderIsDecryptable(const CryptHeader& header, std::uint64_t cryptLength);
 
 }  // namespace quorvane

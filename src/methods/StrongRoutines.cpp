@@ -6,6 +6,7 @@
 #include "methods/ChunkPipeline.h"
 #include "methods/MeterWindow.h"
 #include "platform/CFile.h"
+#include "platform/CoreTexts.h"
 #include "platform/ProgressMeter.h"
 
 namespace quorvane::strong {
@@ -48,8 +49,8 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   const Tag keyCheck = MakeKeyCheck(key, header, parameters.noncePrefix);
   header.append(reinterpret_cast<const char*>(keyCheck.data()), keyCheck.size());
 
-  meter.Begin("Encrypting File:", sourcePath, target.GetFilePath(),
-              "Using Strong Encryption Method");
+  meter.Begin(QUORVANE_TEXT("Core", "Encrypting File:"), sourcePath, target.GetFilePath(),
+              QUORVANE_TEXT("Core", "Using Strong Encryption Method"));
   detail::MeterWindow window(meter);
 
   const std::uint64_t length = info.length;
@@ -154,8 +155,8 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
   const std::uint64_t length = opened.info.length;
   const std::uint64_t chunkCount = DataChunkCount(length);
 
-  meter.Begin("Decrypting File:", crypt.GetFilePath(), targetPath,
-              "Using Strong Decryption Method");
+  meter.Begin(QUORVANE_TEXT("Core", "Decrypting File:"), crypt.GetFilePath(), targetPath,
+              QUORVANE_TEXT("Core", "Using Strong Decryption Method"));
   detail::MeterWindow window(meter);
 
   const BatchStage open = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
