@@ -2,6 +2,7 @@
 
 #include "format/CryptHeader.h"
 #include "ops/ClassicCrypts.h"
+#include "ops/Desktop.h"
 #include "ops/StrongCrypts.h"
 
 namespace quorvane {
@@ -19,6 +20,11 @@ const CryptFormat& FormatOfKind(CryptFormatKind kind) {
 }
 
 }  // namespace
+
+Outcome Tell(const Refusal& refusal, Desktop& desktop) {
+  desktop.Message(refusal.text, refusal.icon);
+  return refusal.end;
+}
 
 const CryptFormat& FormatOf(const MethodEntry& method) {
   return FormatOfKind(method.format);

@@ -45,6 +45,9 @@ struct Refusal {
   Outcome end = Outcome::Refused;
 };
 
+// Shows the refusal's text with its icon; how the command ends.
+Outcome Tell(const Refusal& refusal, Desktop& desktop);
+
 // A step that makes an object or ends the command (the user told why).
 template <typename T>
 struct Made {

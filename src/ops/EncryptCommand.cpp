@@ -102,8 +102,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   const PlainSource source = SourceOf(original, request.originalName, encrypted.length);
   const CryptFormat& format = FormatOfMethodName(app.options.EncryptionMethod);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
-    desktop.Message(refusal->text, refusal->icon);
-    return refusal->end;
+    return Tell(*refusal, desktop);
   }
   Made<NewCrypt> newCrypt =
       format.Prepare(source, *request.password, app.options.EncryptionMethod, desktop);

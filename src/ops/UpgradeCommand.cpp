@@ -61,6 +61,21 @@ std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPasswo
   return std::move(*newPassword);
 }
 
+// The new crypt of the source, in the format an upgrade makes, under a new password; the old one
+// is dropped once the new one is known to differ from it.
+Made<NewCrypt> PrepareUpgrade(const PlainSource& source, SecretBuffer oldPassword,
+                              Desktop& desktop) {
+  const MethodEntry& method = UpgradeMethod();
+  const CryptFormat& format = FormatOf(method);
+  if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
+    return {nullptr, Tell(*refusal, desktop)};
+  }
+  const std::variant<SecretBuffer, Outcome> newPassword = AskNewPassword(oldPassword, desktop);
+  if (const Outcome* end = std::get_if<Outcome>(&newPassword)) return {nullptr, *end};
+  oldPassword = SecretBuffer::From({});
+  return format.Prepare(source, std::get<SecretBuffer>(newPassword), method.profileName, desktop);
+}
+
 }  // namespace
 
 Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pendingFile) {
@@ -80,8 +95,7 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
   }
   const CryptHeader header = ReadCryptHeader(crypt);
   if (const std::optional<Refusal> refusal = UpgradeRefusal(header, crypt.GetLength())) {
-    desktop.Message(refusal->text, refusal->icon);
-    return refusal->end;
+    return Tell(*refusal, desktop);
   }
 
   // The old password, checked as the decryption checks it; kept until the new one is known to
@@ -103,23 +117,9 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
                     MessageIcon::Stop);
     return Outcome::Refused;
   }
-  const PlainSource source = unlocked.object->Plaintext();
-  const MethodEntry& method = UpgradeMethod();
-  const CryptFormat& format = FormatOf(method);
-  if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
-    desktop.Message(refusal->text, refusal->icon);
-    return refusal->end;
-  }
-
-  Made<NewCrypt> newCrypt;
-  {
-    const std::variant<SecretBuffer, Outcome> newPassword = AskNewPassword(*oldPassword, desktop);
-    if (const Outcome* end = std::get_if<Outcome>(&newPassword)) return *end;
-    oldPassword.reset();
-    newCrypt =
-        format.Prepare(source, std::get<SecretBuffer>(newPassword), method.profileName, desktop);
-    if (!newCrypt.object) return newCrypt.end;
-  }
+  const Made<NewCrypt> newCrypt =
+      PrepareUpgrade(unlocked.object->Plaintext(), std::move(*oldPassword), desktop);
+  if (!newCrypt.object) return newCrypt.end;
 
   // The new crypt is written beside the old one and takes its name only once complete and on
   // the disk; until then the old crypt stands untouched.
