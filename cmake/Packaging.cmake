@@ -8,13 +8,16 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 # The project has no mail address or web site of its own: the fields name who made it and
 # nothing else (no Homepage field, no address that reaches nobody).
 set(CPACK_PACKAGE_CONTACT "Quorvane developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a file into a password-guarded crypt and back")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "encrypt files with a password")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvane turns a file into a crypt (extension .CRP): a short header, then the file's\n\
-bytes through one of four block transforms, and turns a crypt back into its file.\n\
-It has a Qt window (quorvane) and a console program (quorvane-cli).\n\
-The transforms are keyless: they hide a file from casual eyes and do not\n\
-protect it against anyone who knows the format.")
+    "Quorvane encrypts a file with a password into a crypt (extension .CRP) and\n\
+turns a crypt back into its file. It has a Qt window (quorvane) and a console\n\
+program (quorvane-cli).\n\
+Its Strong method derives a key from the password with Argon2id and seals the\n\
+file with XChaCha20-Poly1305 in authenticated chunks. The classic methods\n\
+Quick, Secure, Maximum and Trashed remain for crypts made by and for the\n\
+original program: they are keyless, and their header's signature gives the\n\
+password away.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 

@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n  # Qt's own texts (Yes, No, the file chooser) in the user's language
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libsodium-dev
+  libssl-dev  # OpenSSL's libcrypto: the Strong chunks' ChaCha20-Poly1305
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   librsvg2-bin  # rsvg-convert: the PNG icons are rendered from the SVGs at build time

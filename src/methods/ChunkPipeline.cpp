@@ -41,10 +41,9 @@ struct Slot {
 // n % kWindow, free again once the calling thread has finished batch n.
 class Pipeline {
  public:
-  Pipeline(std::uint64_t chunkCount, const BatchStage& prepare)
+  explicit Pipeline(std::uint64_t chunkCount)
       : m_chunkCount(chunkCount),
         m_batchCount((chunkCount + kBatchChunks - 1) / kBatchChunks),
-        m_prepare(prepare),
         m_slots(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, m_batchCount))) {}
 
   std::uint64_t BatchCount() const { return m_batchCount; }
@@ -62,7 +61,7 @@ class Pipeline {
 
   // A worker's loop: prepares the next batch the window allows until there is none, a batch
   // failed, or the run stopped.
-  void Work() {
+  void Work(const BatchStage& prepare) {
     const Buffer input = NewBuffer();
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -77,7 +76,7 @@ class Pipeline {
       SlotState outcome = SlotState::Ready;
       std::exception_ptr error;
       try {
-        if (!m_prepare(FirstChunk(batch), ChunkCount(batch), {input.get(), slot.output.get()})) {
+        if (!prepare(FirstChunk(batch), ChunkCount(batch), {input.get(), slot.output.get()})) {
           outcome = SlotState::Failed;
         }
       } catch (...) {
@@ -123,7 +122,6 @@ class Pipeline {
 
   const std::uint64_t m_chunkCount;
   const std::uint64_t m_batchCount;
-  const BatchStage& m_prepare;
   std::vector<Slot> m_slots;
   std::mutex m_mutex;
   std::condition_variable m_workersWake;
@@ -148,14 +146,16 @@ class StopOnExit {
 
 }  // namespace
 
-PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchStage& prepare,
+PipelineEnd RunBatches(std::uint64_t chunkCount, const StageMaker& makePrepare,
                        const BatchStage& finish, const RemainingAfter& remainingAfter,
                        std::uint64_t total, ProgressMeter& meter) {
-  Pipeline pipeline(chunkCount, prepare);
+  Pipeline pipeline(chunkCount);
+  std::vector<BatchStage> stages;
+  for (std::size_t i = 0; i < pipeline.WorkerCount(); ++i) stages.push_back(makePrepare());
   std::vector<std::jthread> workers;
   const StopOnExit stopOnExit(pipeline);  // destroyed, so the workers stop, before the join
-  for (std::size_t i = 0; i < pipeline.WorkerCount(); ++i) {
-    workers.emplace_back([&pipeline] { pipeline.Work(); });
+  for (const BatchStage& prepare : stages) {
+    workers.emplace_back([&pipeline, &prepare] { pipeline.Work(prepare); });
   }
 
   int lastPercent = 0;

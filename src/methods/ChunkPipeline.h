@@ -29,6 +29,9 @@ struct BatchBuffers {
 // verify.
 using BatchStage =
     std::function<bool(std::uint64_t first, std::size_t count, const BatchBuffers& buffers)>;
+// Makes one worker's prepare stage; called once per worker before the workers start, so what a
+// stage keeps (a cipher context) is that worker's own.
+using StageMaker = std::function<BatchStage()>;
 
 // The bytes still to go once the first done chunks are finished, for the percentage.
 using RemainingAfter = std::function<std::uint64_t(std::uint64_t done)>;
@@ -36,7 +39,8 @@ using RemainingAfter = std::function<std::uint64_t(std::uint64_t done)>;
 enum class PipelineEnd { Done, Cancelled, Failed };
 
 // Runs chunkCount chunks through two stages, batch after batch. prepare (reading into input,
-// sealing or opening into output) runs on two worker threads, on any batch the window allows;
+// sealing or opening into output; one made by makePrepare for each worker) runs on two worker
+// threads, on any batch the window allows;
 // finish (writing output) runs on the calling thread, batch by batch in order, so the file grows
 // from its start and a stream gets its bytes in order. The cryptography of some batches thus
 // overlaps the reading and writing of others, and only one thread ever writes.
@@ -46,7 +50,7 @@ enum class PipelineEnd { Done, Cancelled, Failed };
 // few batches ahead of the last finished one, so a cancel stops the work soon. A batch that
 // fails either stage ends the run as Failed once every batch before it is finished; an
 // exception from either stage (a file error) is thrown here once the workers stopped.
-PipelineEnd RunBatches(std::uint64_t chunkCount, const BatchStage& prepare,
+PipelineEnd RunBatches(std::uint64_t chunkCount, const StageMaker& makePrepare,
                        const BatchStage& finish, const RemainingAfter& remainingAfter,
                        std::uint64_t total, ProgressMeter& meter);
 

@@ -21,10 +21,6 @@ void EnsureSodium() {
 
 std::atomic<FreshParametersHook*> g_freshParametersHook{nullptr};
 
-const unsigned char* Bytes(std::string_view text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
-}
-
 }  // namespace
 
 Key::Key() {
@@ -80,37 +76,6 @@ Parameters FreshParameters() {
 
 void SetFreshParametersHook(FreshParametersHook* hook) noexcept {
   g_freshParametersHook.store(hook);
-}
-
-void SealChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, const unsigned char* plain, std::size_t count,
-               unsigned char* sealed, unsigned char* tag) {
-  const Nonce nonce = MakeNonce(prefix, counter);
-  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(sealed, tag, nullptr, plain, count,
-                                                      Bytes(header), header.size(), nullptr,
-                                                      nonce.data(), key.data());
-}
-
-bool OpenChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, const unsigned char* sealed, std::size_t count,
-               const unsigned char* tag, unsigned char* plain) {
-  const Nonce nonce = MakeNonce(prefix, counter);
-  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(plain, nullptr, sealed, count, tag,
-                                                             Bytes(header), header.size(),
-                                                             nonce.data(), key.data()) == 0;
-}
-
-Tag MakeKeyCheck(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix) {
-  Tag tag{};
-  unsigned char empty[1] = {0};
-  SealChunk(key, prefix, kKeyCheckCounter, headerPrefix, empty, 0, empty, tag.data());
-  return tag;
-}
-
-bool KeyCheckMatches(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix,
-                     const Tag& keyCheck) {
-  unsigned char empty[1] = {0};
-  return OpenChunk(key, prefix, kKeyCheckCounter, headerPrefix, empty, 0, keyCheck.data(), empty);
 }
 
 }  // namespace quorvane::strong

@@ -7,8 +7,8 @@
 
 #include "format/StrongFormat.h"
 
-// The cryptography of Strong crypts, all of it libsodium's: Argon2id turns the password into the
-// key, XChaCha20-Poly1305 (IETF) seals the chunks.
+// The key of Strong crypts, libsodium's: Argon2id turns the password into it, in guarded memory;
+// the chunk cipher is in methods/ChunkCipher.h.
 namespace quorvane::strong {
 
 struct Limits {
@@ -45,22 +45,5 @@ std::optional<Key> DeriveKey(std::string_view password, const Parameters& parame
 // Fresh parameters for a new crypt: random salt and nonce prefix, the MODERATE limits (as a
 // FreshParametersHook may adjust them).
 Parameters FreshParameters();
-
-// The key check: the tag of an empty message under the key-check nonce, with the header before
-// it as associated data.
-Tag MakeKeyCheck(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix);
-bool KeyCheckMatches(const Key& key, std::string_view headerPrefix, const NoncePrefix& prefix,
-                     const Tag& keyCheck);
-
-// Seals count bytes of plain into sealed (the same place, or one apart) and writes the tag; the
-// header is the associated data.
-void SealChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, const unsigned char* plain, std::size_t count,
-               unsigned char* sealed, unsigned char* tag);
-// Opens count bytes of sealed into plain (the same place, or one apart); false when the tag does
-// not verify (plain then holds nothing of use).
-bool OpenChunk(const Key& key, const NoncePrefix& prefix, std::uint64_t counter,
-               std::string_view header, const unsigned char* sealed, std::size_t count,
-               const unsigned char* tag, unsigned char* plain);
 
 }  // namespace quorvane::strong

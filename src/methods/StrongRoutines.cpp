@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "methods/ChunkCipher.h"
 #include "methods/ChunkPipeline.h"
 #include "methods/MeterWindow.h"
 #include "platform/CFile.h"
@@ -46,7 +47,9 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   std::optional<std::string> infoBytes = EncodeInfo(info);
   if (!infoBytes) throw std::length_error("name too long for a Strong crypt");
   std::string header = BuildHeaderPrefix(info.length, parameters);
-  const Tag keyCheck = MakeKeyCheck(key, header, parameters.noncePrefix);
+  const Key subkey = ChunkSubkey(key, parameters.noncePrefix);
+  ChunkCipher cipher(subkey);
+  const Tag keyCheck = MakeKeyCheck(cipher, header);
   header.append(reinterpret_cast<const char*>(keyCheck.data()), keyCheck.size());
 
   meter.Begin(QUORVANE_TEXT("Core", "Encrypting File:"), sourcePath, target.GetFilePath(),
@@ -59,21 +62,24 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   std::string sealedInfo = std::move(*infoBytes);
   sealedInfo.resize(kSealedInfoBytes);
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
-  SealChunk(key, parameters.noncePrefix, ChunkCounter(0, chunkCount == 0), header, infoData,
-            kInfoBytes, infoData, infoData + kInfoBytes);
+  cipher.Seal(ChunkCounter(0, chunkCount == 0), header, infoData, kInfoBytes, infoData,
+              infoData + kInfoBytes);
   target.WriteAt(sealedInfo.data(), sealedInfo.size(), kHeaderBytes);
 
-  const BatchStage seal = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
-    const std::uint64_t start = first * kChunkBytes;
-    read(start, buffers.input, BatchPlainBytes(first, count, length));
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t chunk = first + i;
-      const std::size_t plain = PlainBytesOf(chunk, length);
-      unsigned char* sealed = buffers.output + i * kSealedChunkBytes;
-      SealChunk(key, parameters.noncePrefix, DataCounter(chunk, chunkCount), header,
-                buffers.input + i * kChunkBytes, plain, sealed, sealed + plain);
-    }
-    return true;
+  const StageMaker seal = [&]() -> BatchStage {
+    return [&, workerCipher = ChunkCipher(subkey)](std::uint64_t first, std::size_t count,
+                                                   const BatchBuffers& buffers) mutable {
+      const std::uint64_t start = first * kChunkBytes;
+      read(start, buffers.input, BatchPlainBytes(first, count, length));
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t chunk = first + i;
+        const std::size_t plain = PlainBytesOf(chunk, length);
+        unsigned char* sealed = buffers.output + i * kSealedChunkBytes;
+        workerCipher.Seal(DataCounter(chunk, chunkCount), header, buffers.input + i * kChunkBytes,
+                          plain, sealed, sealed + plain);
+      }
+      return true;
+    };
   };
   const BatchStage write = [&](std::uint64_t first, std::size_t count,
                                const BatchBuffers& buffers) {
@@ -126,7 +132,9 @@ OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
     return OpenVerdict::Damaged;
   }
   const std::string_view prefix = std::string_view(header).substr(0, kKeyCheckOffset);
-  if (!KeyCheckMatches(key, prefix, parsed.parameters.noncePrefix, parsed.keyCheck)) {
+  Key subkey = ChunkSubkey(key, parsed.parameters.noncePrefix);
+  ChunkCipher cipher(subkey);
+  if (!KeyCheckMatches(cipher, prefix, parsed.keyCheck)) {
     return OpenVerdict::WrongPassword;
   }
 
@@ -135,8 +143,8 @@ OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
     return OpenVerdict::Damaged;
   }
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
-  if (!OpenChunk(key, parsed.parameters.noncePrefix, ChunkCounter(0, *fileLength == 0), header,
-                 infoData, kInfoBytes, infoData + kInfoBytes, infoData)) {
+  if (!cipher.Open(ChunkCounter(0, *fileLength == 0), header, infoData, kInfoBytes,
+                   infoData + kInfoBytes, infoData)) {
     return OpenVerdict::Damaged;
   }
   std::optional<FileInfo> info = DecodeInfo(std::string_view(sealedInfo).substr(0, kInfoBytes));
@@ -145,7 +153,7 @@ OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
   opened.header = std::move(header);
   opened.parameters = parsed.parameters;
   opened.info = std::move(*info);
-  opened.key = std::move(key);
+  opened.chunkKey = std::move(subkey);
   return OpenVerdict::Opened;
 }
 
@@ -159,22 +167,24 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
               QUORVANE_TEXT("Core", "Using Strong Decryption Method"));
   detail::MeterWindow window(meter);
 
-  const BatchStage open = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
-    const std::size_t sealedBytes = BatchSealedBytes(first, count, length);
-    if (crypt.ReadAt(buffers.input, sealedBytes, DataChunkOffset(first)) != sealedBytes) {
-      return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t chunk = first + i;
-      const std::size_t plain = PlainBytesOf(chunk, length);
-      const unsigned char* sealed = buffers.input + i * kSealedChunkBytes;
-      if (!OpenChunk(opened.key, opened.parameters.noncePrefix, DataCounter(chunk, chunkCount),
-                     opened.header, sealed, plain, sealed + plain,
-                     buffers.output + i * kChunkBytes)) {
+  const StageMaker open = [&]() -> BatchStage {
+    return [&, workerCipher = ChunkCipher(opened.chunkKey)](std::uint64_t first, std::size_t count,
+                                                            const BatchBuffers& buffers) mutable {
+      const std::size_t sealedBytes = BatchSealedBytes(first, count, length);
+      if (crypt.ReadAt(buffers.input, sealedBytes, DataChunkOffset(first)) != sealedBytes) {
         return false;
       }
-    }
-    return true;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t chunk = first + i;
+        const std::size_t plain = PlainBytesOf(chunk, length);
+        const unsigned char* sealed = buffers.input + i * kSealedChunkBytes;
+        if (!workerCipher.Open(DataCounter(chunk, chunkCount), opened.header, sealed, plain,
+                               sealed + plain, buffers.output + i * kChunkBytes)) {
+          return false;
+        }
+      }
+      return true;
+    };
   };
   const BatchStage hand = [&](std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
     return sink(first * kChunkBytes, buffers.output, BatchPlainBytes(first, count, length),

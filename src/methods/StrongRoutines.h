@@ -39,7 +39,7 @@ struct OpenedCrypt {
   std::string header;  // kHeaderBytes
   Parameters parameters;
   FileInfo info;
-  Key key;
+  Key chunkKey;  // the chunks' subkey (ChunkSubkey); the password's key is not kept
 };
 
 enum class OpenVerdict {

@@ -249,8 +249,8 @@ TEST_F(MainFrameTest, F1ShowsTheGuideBesideTheWindowAndEscOrCtrlWCloseIt) {
     }
     EXPECT_EQ(guide->frameGeometry().top(), Frame().frameGeometry().top());
     const QString text = guide->toPlainText();
-    for (const char* part : {"keyless transforms", "Wipe and Delete Original File", "Trashed",
-                             "Options", "cannot promise"}) {
+    for (const char* part : {"classic methods are keyless", "Wipe and Delete Original File",
+                             "Trashed", "Options", "cannot promise"}) {
       EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
     }
     EXPECT_TRUE(QTest::qWaitForWindowActive(guide));

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ProgressMeter.h"
@@ -37,7 +39,8 @@ class RecordingMeter : public ProgressMeter {
 
 // A run whose prepare stage stamps each batch's output with its first chunk and count, and
 // whose finish stage checks the stamp (another batch's output would show) and records the
-// order; failAt makes one stage refuse one batch.
+// order; failAt makes one stage refuse one batch. Each prepare stage checks that one thread
+// alone calls it.
 class StagedRun {
  public:
   enum class FailIn { Neither, Prepare, Finish };
@@ -46,20 +49,14 @@ class StagedRun {
       : m_chunkCount(chunkCount), m_failIn(failIn), m_failAt(failAt) {}
 
   PipelineEnd Run(ProgressMeter& meter) {
-    const BatchStage prepare = [this](std::uint64_t first, std::size_t count,
-                                      const BatchBuffers& buffers) {
-      EXPECT_GE(count, 1u);
-      EXPECT_LE(count, kBatchChunks);
-      {
-        const std::lock_guard lock(m_mutex);
-        m_prepared.push_back(first);
-      }
-      // The whole of both buffers is the batch's own while it is prepared.
-      std::memset(buffers.input, 0xA5, kBatchBufferBytes);
-      std::memset(buffers.output, 0, kBatchBufferBytes);
-      std::memcpy(buffers.output, &first, sizeof first);
-      std::memcpy(buffers.output + kBatchBufferBytes - sizeof count, &count, sizeof count);
-      return !(m_failIn == FailIn::Prepare && first == m_failAt);
+    const StageMaker makePrepare = [this]() -> BatchStage {
+      ++m_stagesMade;
+      return [this, owner = std::thread::id{}](std::uint64_t first, std::size_t count,
+                                               const BatchBuffers& buffers) mutable {
+        if (owner == std::thread::id{}) owner = std::this_thread::get_id();
+        EXPECT_EQ(owner, std::this_thread::get_id()) << "two workers share a prepare stage";
+        return Prepare(first, count, buffers);
+      };
     };
     const BatchStage finish = [this](std::uint64_t first, std::size_t count,
                                      const BatchBuffers& buffers) {
@@ -79,7 +76,7 @@ class StagedRun {
       EXPECT_LE(done, m_chunkCount);
       return (m_chunkCount - done) * 100;
     };
-    return RunBatches(m_chunkCount, prepare, finish, remaining, m_chunkCount * 100, meter);
+    return RunBatches(m_chunkCount, makePrepare, finish, remaining, m_chunkCount * 100, meter);
   }
 
   // The batches finished, in order from the start, with nothing skipped.
@@ -89,14 +86,34 @@ class StagedRun {
     }
     return true;
   }
-  std::uint64_t LastPrepared() const {
-    return m_prepared.empty() ? 0 : *std::max_element(m_prepared.begin(), m_prepared.end());
+  // The bytes the workers went past the last finished batch: the end of the last batch started.
+  std::uint64_t BytesPreparedAhead() const {
+    if (m_prepared.empty()) return 0;
+    const std::uint64_t end =
+        *std::max_element(m_prepared.begin(), m_prepared.end()) + kBatchChunks;
+    return (end - m_finishedChunks) * kChunkBytes;
   }
 
   std::vector<std::uint64_t> m_finished;
   std::uint64_t m_finishedChunks = 0;
+  int m_stagesMade = 0;
 
  private:
+  bool Prepare(std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
+    EXPECT_GE(count, 1u);
+    EXPECT_LE(count, kBatchChunks);
+    {
+      const std::lock_guard lock(m_mutex);
+      m_prepared.push_back(first);
+    }
+    // The whole of both buffers is the batch's own while it is prepared.
+    std::memset(buffers.input, 0xA5, kBatchBufferBytes);
+    std::memset(buffers.output, 0, kBatchBufferBytes);
+    std::memcpy(buffers.output, &first, sizeof first);
+    std::memcpy(buffers.output + kBatchBufferBytes - sizeof count, &count, sizeof count);
+    return !(m_failIn == FailIn::Prepare && first == m_failAt);
+  }
+
   std::uint64_t m_chunkCount;
   FailIn m_failIn;
   std::uint64_t m_failAt;
@@ -123,8 +140,15 @@ TEST(ChunkPipeline, FinishesEveryBatchOnceInOrderAndTheMeterOnlyRises) {
     if (chunks > 0) {
       EXPECT_EQ(meter.m_percents.back(), 100);
     }
+    EXPECT_EQ(run.m_stagesMade, chunks == 0              ? 0
+                                : chunks <= kBatchChunks ? 1
+                                                         : 2)
+        << "one prepare stage for each worker";
   }
 }
+
+// How far the workers may run past the last finished batch: what a cancel or a failure costs.
+constexpr std::uint64_t kMaxBytesAhead = std::uint64_t{8} << 20;
 
 // A batch that fails either stage: every batch before it is finished, none after it, and the
 // workers stop soon after.
@@ -138,7 +162,7 @@ TEST(ChunkPipeline, AFailedBatchEndsTheRunWhereItStands) {
     EXPECT_EQ(run.Run(meter), PipelineEnd::Failed);
     EXPECT_EQ(run.m_finishedChunks, kBad);
     EXPECT_TRUE(run.FinishedInOrder());
-    EXPECT_LE(run.LastPrepared(), kBad + 16 * kBatchChunks);
+    EXPECT_LE(run.BytesPreparedAhead(), kMaxBytesAhead);
   }
 }
 
@@ -154,10 +178,10 @@ TEST(ChunkPipeline, CancelStopsTheWorkSoon) {
   };
   EXPECT_EQ(percentAfter(run.m_finishedChunks), 30);
   EXPECT_LT(percentAfter(run.m_finishedChunks - kBatchChunks), 30);
-  EXPECT_LE(run.LastPrepared(), run.m_finishedChunks + 16 * kBatchChunks);
+  EXPECT_LE(run.BytesPreparedAhead(), kMaxBytesAhead);
 }
 
-TEST(ChunkPipeline, AFileErrorInEitherStageReachesTheCaller) {
+TEST(ChunkPipeline, AnErrorInEitherStageOrMakingOneReachesTheCaller) {
   constexpr std::uint64_t kChunks = 400;
   constexpr std::uint64_t kBad = 20 * kBatchChunks;
   const RemainingAfter remaining = [](std::uint64_t done) { return (kChunks - done) * 100; };
@@ -166,11 +190,15 @@ TEST(ChunkPipeline, AFileErrorInEitherStageReachesTheCaller) {
     if (first == kBad) throw std::runtime_error("disk full");
     return true;
   };
+  const auto maker = [](const BatchStage& stage) { return [stage] { return stage; }; };
+  const StageMaker failingMaker = []() -> BatchStage { throw std::bad_alloc(); };
   RecordingMeter meter;
-  EXPECT_THROW(RunBatches(kChunks, throwing, fine, remaining, kChunks * 100, meter),
+  EXPECT_THROW(RunBatches(kChunks, maker(throwing), fine, remaining, kChunks * 100, meter),
                std::runtime_error);
-  EXPECT_THROW(RunBatches(kChunks, fine, throwing, remaining, kChunks * 100, meter),
+  EXPECT_THROW(RunBatches(kChunks, maker(fine), throwing, remaining, kChunks * 100, meter),
                std::runtime_error);
+  EXPECT_THROW(RunBatches(kChunks, failingMaker, fine, remaining, kChunks * 100, meter),
+               std::bad_alloc);
 }
 
 }  // namespace
