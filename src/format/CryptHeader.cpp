@@ -58,12 +58,6 @@ CryptHeader::CryptHeader(const std::array<unsigned char, kCryptFirstBytes>& firs
                          std::string bytes)
     : m_firstBytes(firstBytes), m_bytes(std::move(bytes)) {}
 
-CryptHeader CryptHeader::FromBytes(std::string bytes) {
-  std::array<unsigned char, kCryptFirstBytes> first{};
-  std::copy_n(bytes.begin(), std::min(bytes.size(), first.size()), first.begin());
-  return CryptHeader(first, std::move(bytes));
-}
-
 int CryptHeader::Method() const {
   return SignedByte(m_firstBytes[3]);
 }
@@ -89,18 +83,10 @@ std::string CryptHeader::OriginalName() const {
   return ClampedSlice(m_bytes, start, static_cast<std::int64_t>(m_bytes.size()));
 }
 
-std::string CryptHeader::SignatureSlice(std::size_t count) const {
-  return ClampedSlice(m_bytes, kCryptFixedPart, static_cast<std::int64_t>(count));
-}
-
 std::string CryptHeader::StoredSignature() const {
   const std::int64_t length = std::int64_t{NameOffset()} - std::int64_t{kCryptFixedPart};
   if (length <= 0) return {};
   return ClampedSlice(m_bytes, kCryptFixedPart, length);
-}
-
-char CryptHeader::VersionDigit() const {
-  return static_cast<char>(m_firstBytes[2]);
 }
 
 CryptHeader ReadCryptHeader(CFile& file) {

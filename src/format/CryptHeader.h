@@ -41,19 +41,15 @@ class CryptHeader {
  public:
   CryptHeader() = default;
   CryptHeader(const std::array<unsigned char, kCryptFirstBytes>& firstBytes, std::string bytes);
-  // A header from bytes in memory, its first 16 bytes taken from them.
-  static CryptHeader FromBytes(std::string bytes);
 
   int Method() const;                  // offset 3, signed 8-bit
   std::uint32_t OriginalSize() const;  // offsets 4..11, unsigned hex
   std::int32_t HeaderSize() const;     // offsets 12..15, signed hex
   int NameOffset() const;              // offset 16, signed 8-bit
   std::string OriginalName() const;    // from the name offset to the end of the header
-  std::string SignatureSlice(std::size_t count) const;  // from offset 17
   // The stored signature: offset 17 up to the name offset, clamped to the bytes read; empty
   // when the name offset lies before 17.
   std::string StoredSignature() const;
-  char VersionDigit() const;  // offset 2
 
   const std::array<unsigned char, kCryptFirstBytes>& FirstBytes() const noexcept {
     return m_firstBytes;
