@@ -193,9 +193,9 @@ TEST(TranslationFile, TheGermanOneTranslatesEveryTextOfTheCodeAndNoOther) {
         << "no German for " << c.constData() << ": " << s.constData();
   }
   for (const auto& entry : CatalogueTexts(QStringLiteral(QUORVANE_GERMAN_TS))) {
-    EXPECT_TRUE(shown.count(entry)) << "the German catalogue holds a text the code never shows: "
-                                    << entry.first.toStdString() << ": "
-                                    << entry.second.toStdString();
+    EXPECT_TRUE(shown.count(entry))
+        << "the German catalogue holds a text the code never shows: " << entry.first.toStdString()
+        << ": " << entry.second.toStdString();
   }
   // The core's texts reach the catalogue through their marks.
   EXPECT_TRUE(shown.count({QStringLiteral("Core"), QStringLiteral("Upgrade Process Completed.")}));
