@@ -15,15 +15,25 @@
 #include "app/CommandLine.h"
 #include "app/QtDesktop.h"
 #include "app/Translations.h"
+#include "platform/CoreTexts.h"
 #include "platform/QuorvaneVersion.h"
 
 namespace quorvane {
 namespace {
 
-constexpr char kUnregisterDone[] =
-    "System registry entries have been removed and the INI file (if any) was deleted.";
+constexpr char kUnregisterDone[] = QUORVANE_TEXT(
+    "Core", "System registry entries have been removed and the INI file (if any) was deleted.");
 constexpr char kUnregisterFailed[] =
-    "Not all of the system registry entries (or INI file) were removed.";
+    QUORVANE_TEXT("Core", "Not all of the system registry entries (or INI file) were removed.");
+// The same, naming what stays: the user's own files at the program's names, and anything that
+// could not be removed.
+constexpr char kUnregisterDoneKept[] = QUORVANE_TEXT(
+    "Core",
+    "System registry entries have been removed and the INI file (if any) was deleted.\n\nLeft "
+    "in place:%1");
+constexpr char kUnregisterFailedKept[] = QUORVANE_TEXT(
+    "Core",
+    "Not all of the system registry entries (or INI file) were removed.\n\nLeft in place:%1");
 
 // Removes the profile, which may be absent, and its folder when that is left empty; false only
 // when the profile exists and stays.
@@ -158,10 +168,9 @@ void CQuorvaneApp::Unregister() {
   m_exitStatus = ok ? 0 : 1;
   std::string text = ok ? kUnregisterDone : kUnregisterFailed;
   if (!kept.empty()) {
-    // What stays is named: the user's own files at the program's names, and anything that
-    // could not be removed.
-    text += "\n\nLeft in place:";
-    for (const std::string& file : kept) text += "\n" + file;
+    std::string list;
+    for (const std::string& file : kept) list += "\n" + file;
+    text = FillText(ok ? kUnregisterDoneKept : kUnregisterFailedKept, {list});
   }
   TheDesktop().Message(text, ok ? MessageIcon::Information : MessageIcon::Exclamation);
 }

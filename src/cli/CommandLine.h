@@ -9,40 +9,67 @@
 
 namespace quorvane {
 
-// What the command line asks for.
-struct CliRequest {
-  enum class Command { Encrypt, Decrypt, Check, Upgrade, Stats, Options };
-  Command command = Command::Options;
+// What each subcommand asks for; options left nullopt keep the profile's value.
+struct EncryptRequest {
   std::vector<std::string> files;
   std::optional<std::string> output;  // -o, as given
-  bool toStandardOutput = false;      // decrypt -o -
-  std::optional<std::string> method;  // -m, as the canonical method text
-  // Options set for this run; nullopt keeps the profile's value.
+  std::optional<std::string> method;  // -m, as the options' method text
   std::optional<int> wipe;
   std::optional<int> hidden;
   std::optional<int> forceCrp;
-  std::optional<int> deleteCrypt;
   bool yes = false;
   bool force = false;
   bool quiet = false;
-  bool json = false;
-  bool toRecordedPath = false;  // decrypt --to-recorded-path
   PasswordInput password;
-  PasswordInput newPassword;  // upgrade: the Strong crypt's password
 };
+
+struct DecryptRequest {
+  std::vector<std::string> files;
+  std::optional<std::string> output;  // -o, as given; "-" for standard output
+  std::optional<int> deleteCrypt;
+  bool force = false;
+  bool quiet = false;
+  bool toRecordedPath = false;
+  PasswordInput password;
+
+  bool ToStandardOutput() const { return output == "-"; }
+};
+
+struct CheckRequest {
+  std::vector<std::string> files;
+  bool quiet = false;
+  PasswordInput password;
+};
+
+struct UpgradeRequest {
+  std::vector<std::string> files;
+  bool quiet = false;
+  PasswordInput password;
+  PasswordInput newPassword;  // the new crypt's password
+};
+
+struct StatsRequest {
+  std::vector<std::string> files;
+  bool json = false;
+};
+
+struct OptionsRequest {
+  bool json = false;
+};
+
+using CliRequest = std::variant<EncryptRequest, DecryptRequest, CheckRequest, UpgradeRequest,
+                                StatsRequest, OptionsRequest>;
 
 // The exit status: 0 completed, 1 refused, failed or cancelled, 2 usage.
 inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitNotCompleted = 1;
 inline constexpr int kExitUsage = 2;
 
-// The method text the options keep for a name given to -m in any case: the first word of an
-// offered method ("quick", "TRASHED", ...) gives its whole name ("Trashed (See Help)"). nullopt
-// for anything else.
-std::optional<std::string> CanonicalMethodName(const std::string& name);
+// The subcommands' names, in the order --help lists them.
+std::vector<std::string> SubcommandNames();
 
-// Parses the command line. --help, --version and usage errors are handled here (printed on
-// stdout, or on stderr for an error); the variant then holds the exit status.
+// Parses the command line. --help and --version are printed on stdout; a usage error is told on
+// stderr as "quorvane-cli: error: ..." with a hint line; the variant then holds the exit status.
 std::variant<CliRequest, int> ParseCliCommandLine(int argc, char** argv);
 
 }  // namespace quorvane

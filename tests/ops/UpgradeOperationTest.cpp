@@ -10,6 +10,7 @@
 #include "methods/MethodRoutines.h"
 #include "methods/StrongCrypto.h"
 #include "platform/OutputFile.h"
+#include "support/CryptBytes.h"
 
 namespace quorvane::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
                  "meter closed", "message information: Upgrade Process Completed."}));
       const std::string bytes = ReadFileBytes(crypt);
       EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
-      EXPECT_EQ(bytes.size(), strong::CryptLength(size));
+      EXPECT_EQ(bytes.size(), StrongCryptLength(size));
       EXPECT_TRUE(TemporariesIn(m_dir.Path()).empty());
       struct stat st {};
       ASSERT_EQ(stat(crypt.c_str(), &st), 0);

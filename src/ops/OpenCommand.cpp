@@ -4,6 +4,7 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "platform/CFile.h"
+#include "platform/CoreTexts.h"
 
 namespace quorvane {
 
@@ -14,7 +15,9 @@ Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFi
   {
     CFile file;
     if (!file.Open(pendingFile, CFile::modeRead | CFile::shareExclusive)) {
-      desktop.Message("Unable to open dragged-and-dropped file for processing.", MessageIcon::Stop);
+      desktop.Message(
+          QUORVANE_TEXT("Core", "Unable to open dragged-and-dropped file for processing."),
+          MessageIcon::Stop);
       return Outcome::Failed;
     }
     file.Read(probe.data(), probe.size());
