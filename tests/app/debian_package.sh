@@ -59,6 +59,11 @@ fi
 if { contents "$cli"; contents "$gui"; } | grep -E '/man1/.*\.1$'; then
   fail "an uncompressed manual page"
 fi
+# The desktop's databases are built where the package is installed (its triggers), never
+# packaged: the install into the staging folder must not have run the tools.
+if contents "$gui" | grep -E 'mime\.cache|mimeinfo\.cache|/mime/application/'; then
+  fail "a desktop database in the package"
+fi
 
 # The control fields: the names, the version with its Debian revision, a maintainer with an
 # address that is no stand-in, and the libraries each program links.
