@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/Subcommands.h"
 #include "cli/ConsoleDesktop.h"
 #include "cli/ConsoleText.h"
 #include "cli/CryptNames.h"
