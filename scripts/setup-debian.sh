@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Quorvane needs.
 # Works as root or through sudo; does nothing when everything is already present.
+#   scripts/setup-debian.sh              what the build, the tests and the program need
+#   scripts/setup-debian.sh --packaging  and what scripts/package-check needs besides
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,13 @@ packages=(
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(
+    lintian  # the packages' check against Debian's policy
+    devscripts  # hardening-check
+    debootstrap  # the bare Debian 12 root the packages are installed into
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

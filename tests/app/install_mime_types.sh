@@ -17,7 +17,7 @@ share=$prefix/share
 for f in applications/quorvane.desktop mime/packages/quorvane.xml \
          icons/hicolor/scalable/apps/quorvane.svg \
          icons/hicolor/scalable/mimetypes/application-x-quorvane-crypt.svg \
-         quorvane/help/index.html man/man1/quorvane.1; do
+         quorvane/help/index.html man/man1/quorvane.1.gz; do
   [ -f "$share/$f" ] || { echo "FAIL: $f was not installed"; exit 1; }
 done
 grep -qx 'Exec=quorvane %f' "$share/applications/quorvane.desktop" ||
