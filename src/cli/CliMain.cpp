@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "cli/CommandLine.h"
 #include "cli/ConsoleDesktop.h"
 #include "cli/ConsoleText.h"
 #include "cli/CryptNames.h"
 #include "cli/Interrupt.h"
 #include "cli/Listings.h"
+#include "cli/Subcommands.h"
 #include "format/CryptHeader.h"
 #include "format/CryptName.h"
 #include "ops/Commands.h"

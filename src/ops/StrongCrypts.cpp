@@ -116,8 +116,7 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
       output.Write(bytes, count);
       return true;
     };
-    const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-    switch (strong::DecryptStrong(m_opened, m_crypt, toStream, output.GetFilePath(), *meter)) {
+    switch (ReadChunks(toStream, output.GetFilePath(), desktop)) {
       case strong::RunEnd::Done:
         return BodyEnd::Done;
       case strong::RunEnd::Cancelled:
@@ -135,8 +134,7 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     const strong::PlainSink discard = [](std::uint64_t, const unsigned char*, std::size_t, bool) {
       return true;
     };
-    const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-    switch (strong::DecryptStrong(m_opened, m_crypt, discard, m_crypt.GetFilePath(), *meter)) {
+    switch (ReadChunks(discard, m_crypt.GetFilePath(), desktop)) {
       case strong::RunEnd::Done:
         return BodyCheck::Intact;
       case strong::RunEnd::Cancelled:
@@ -160,6 +158,13 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
   }
 
  private:
+  // Every chunk, verified, into sink under a progress meter that shows shownPath.
+  strong::RunEnd ReadChunks(const strong::PlainSink& sink, const std::string& shownPath,
+                            Desktop& desktop) {
+    const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+    return strong::DecryptStrong(m_opened, m_crypt, sink, shownPath, *meter);
+  }
+
   FileStamp RecordedStamp() const {
     return {m_opened.info.mode, m_opened.info.mtimeSeconds, m_opened.info.mtimeNanoseconds};
   }

@@ -1,4 +1,4 @@
-#include "cli/CommandLine.h"
+#include "cli/Subcommands.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
