@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Quorvane needs.
 # Works as root or through sudo; does nothing when everything is already present.
+#   scripts/setup-debian.sh              what the build, the tests and the program need
+#   scripts/setup-debian.sh --packaging  and what scripts/package-check needs besides
 set -euo pipefail
 
 packages=(
@@ -15,12 +17,20 @@ packages=(
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   librsvg2-bin  # rsvg-convert: the PNG icons are rendered from the SVGs at build time
   appstream  # appstreamcli: the tests validate the AppStream metainfo
+  python3-gi gir1.2-nautilus-4.0  # the GNOME Files extension, imported by its test
   openbox  # a window manager for the tests of placement and titles under Xvfb
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
   time bc gnuplot-nox  # bench/cli_throughput.sh: peak memory, the arithmetic, the chart
   age openssl gnupg  # the peers bench/cli_throughput.sh times the CLI against
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(
+    lintian  # the packages' check against Debian's policy
+    devscripts  # hardening-check
+    debootstrap  # the bare Debian 12 root the packages are installed into
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -180,10 +180,6 @@ void CMainFrame::CreateHelpActions() {
   }
 }
 
-QWidget* CMainFrame::HelpWindowIfOpen() const {
-  return findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 void CMainFrame::OnHelp() {
   ShowHelp(this, QString());
 }

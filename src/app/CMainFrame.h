@@ -34,7 +34,6 @@ class CMainFrame : public QMainWindow {
   QToolBar* ToolBar() const { return m_toolBar; }
   // The "CAP", "NUM" and "SCRL" panes.
   QLabel* Indicator(int index) const { return m_indicators[index]; }
-  QWidget* HelpWindowIfOpen() const;
 
   // Drops are taken only once start-up has ended.
   void DragAcceptFiles(bool accept) { setAcceptDrops(accept); }

@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "cli/CommandLine.h"
 #include "cli/ConsoleDesktop.h"
 #include "cli/ConsoleText.h"
 #include "cli/CryptNames.h"
 #include "cli/Interrupt.h"
 #include "cli/Listings.h"
+#include "cli/Subcommands.h"
 #include "format/CryptHeader.h"
 #include "format/CryptName.h"
 #include "ops/Commands.h"
@@ -31,23 +31,6 @@ namespace {
 
 int ExitStatusOf(Outcome outcome) {
   return outcome == Outcome::Completed ? kExitCompleted : kExitNotCompleted;
-}
-
-// The options of this run: the profile's, with the flags laid over them. Never written back.
-AppOptions RunOptions(const CliRequest& request) {
-  AppOptions options = OptionsProfile(DefaultProfilePath()).Load();
-  if (request.command == CliRequest::Command::Encrypt) {
-    if (request.method) options.EncryptionMethod = *request.method;
-    if (request.wipe) options.WipeandDeleteOriginalFile = *request.wipe;
-    if (request.hidden) options.MarkCryptAsHiddenFile = *request.hidden;
-    if (request.forceCrp) options.ForceCryptToHaveCRPExtention = *request.forceCrp;
-    if (request.quiet) options.AlwaysShowStats = 0;
-  } else if (request.command == CliRequest::Command::Decrypt) {
-    // Without -o the target is the name the crypt records; with it, the name given.
-    options.AllowNewDecryptionName = request.output ? 1 : 0;
-    if (request.deleteCrypt) options.DeleteCryptAfterDecryption = *request.deleteCrypt;
-  }
-  return options;
 }
 
 // The name the encryption of a source writes its crypt under, without -o: the default name, then
@@ -80,115 +63,175 @@ Outcome DecryptToStandardOutput(AppState& /*app*/, Desktop& desktop,
   return DecryptToOutput(pendingFile, desktop, STDOUT_FILENO, "standard output");
 }
 
-// The operation a subcommand runs on each of its files; nullptr for one that takes no files.
-Command OperationFor(const CliRequest& request) {
-  switch (request.command) {
-    case CliRequest::Command::Encrypt:
-      return OnFileEncrypt;
-    case CliRequest::Command::Decrypt:
-      return request.toStandardOutput ? DecryptToStandardOutput : OnFileDecrypt;
-    case CliRequest::Command::Check:
-      return OnFileCheck;
-    case CliRequest::Command::Upgrade:
-      return OnFileUpgrade;
-    case CliRequest::Command::Stats:
-      return OnFileStatistics;
-    case CliRequest::Command::Options:
-      break;
+// Refuses, before it runs, a file of the run whose output an earlier file of the run made:
+// derived crypt names can coincide (report.txt and report.doc, or any two names under the .CRP
+// rule), and two crypts can record one name. The earlier output may be the only copy of its
+// file (after a wipe, or with its crypt deleted).
+class RunGuard {
+ public:
+  enum class Kind { None, DerivedCryptNames, RecordedNames };
+
+  RunGuard(Kind kind, const AppOptions& options, ConsoleDesktop& desktop)
+      : m_kind(kind), m_options(options), m_desktop(desktop) {}
+
+  // The refusal of the file, nullopt when it may run.
+  std::optional<std::string> Refusal(const std::string& name) {
+    m_output.reset();
+    if (m_kind == Kind::DerivedCryptNames) {
+      m_output = CryptNameFor(name, m_options);
+      if (Seen(*m_output)) {
+        return "not encrypted: " + *m_output + " is the crypt of an earlier file of this run";
+      }
+      m_outputs.push_back(*m_output);  // taken, whatever the encryption does with it
+      m_output.reset();
+    } else if (m_kind == Kind::RecordedNames) {
+      m_output = TargetNameOf(name, m_desktop);
+      if (m_output && Seen(*m_output)) {
+        return "not decrypted: " + *m_output + " is the file of an earlier crypt of this run";
+      }
+    }
+    return std::nullopt;
   }
-  return nullptr;
+
+  // A restored file counts once it is there.
+  void Ran(Outcome outcome) {
+    if (m_output && outcome == Outcome::Completed) m_outputs.push_back(*m_output);
+  }
+
+ private:
+  bool Seen(const std::string& output) const {
+    return std::find(m_outputs.begin(), m_outputs.end(), output) != m_outputs.end();
+  }
+
+  Kind m_kind;
+  const AppOptions& m_options;
+  ConsoleDesktop& m_desktop;
+  std::optional<std::string> m_output;
+  std::vector<std::string> m_outputs;
+};
+
+AppOptions ProfileOptions() {
+  return OptionsProfile(DefaultProfilePath()).Load();
 }
 
-// Runs the subcommand's operation once per file, each as its own operation, as a drop of that
-// file would. A failure does not stop the others; Ctrl-C does. The status is that of the worst.
-int RunFiles(const CliRequest& request, ConsoleDesktop& desktop) {
-  const Command command = OperationFor(request);
-  const AppOptions options = RunOptions(request);
-  const bool several = request.files.size() > 1;
+// How a subcommand runs over its files: the operation on each, the options of the run (the
+// profile's with the flags laid over them, never written back), the console's settings and the
+// guard.
+struct FileRun {
+  explicit FileRun(Command command) : operation(command), options(ProfileOptions()) {}
+
+  Command operation;
+  AppOptions options;
+  ConsoleSettings settings;
+  RunGuard::Kind guard = RunGuard::Kind::None;
+  bool pendingName = true;      // the file is the command's pending name (not for stats)
+  bool statisticsJson = false;  // stats --json: one listing after the run
+};
+
+// Runs the operation once per file, each as its own operation, as a drop of that file would. A
+// failure does not stop the others; Ctrl-C does. The status is that of the worst.
+int RunFiles(const std::vector<std::string>& files, FileRun run) {
+  ConsoleDesktop desktop(std::move(run.settings));
+  RunGuard guard(run.guard, run.options, desktop);
+  const bool several = files.size() > 1;
   int status = kExitCompleted;
-  // Derived crypt names can coincide (report.txt and report.doc, or any two names under the
-  // .CRP rule); a later source must not replace an earlier one's crypt, which after a wipe is
-  // the only copy of that file.
-  std::vector<std::string> cryptNames;
-  // Likewise two crypts can record one name; a later one must not replace the file an earlier
-  // one gave back, whose crypt is deleted by default.
-  std::vector<std::string> decryptedNames;
-  for (std::size_t i = 0; i < request.files.size(); ++i) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
     if (Interrupted()) {
-      WriteErrorLine("quorvane-cli: interrupted; " + std::to_string(request.files.size() - i) +
+      WriteErrorLine("quorvane-cli: interrupted; " + std::to_string(files.size() - i) +
                      " file(s) not handled");
       return kExitNotCompleted;
     }
-    const std::string name = AbsoluteName(request.files[i]);
-    if (request.command == CliRequest::Command::Encrypt && !request.output) {
-      const std::string crypt = CryptNameFor(name, options);
-      if (std::find(cryptNames.begin(), cryptNames.end(), crypt) != cryptNames.end()) {
-        WriteErrorLine(FileMessage(
-            request.files[i],
-            "not encrypted: " + crypt + " is the crypt of an earlier file of this run"));
-        status = kExitNotCompleted;
-        continue;
-      }
-      cryptNames.push_back(crypt);
-    }
-    std::optional<std::string> target;
-    if (request.command == CliRequest::Command::Decrypt && !request.output) {
-      target = TargetNameOf(name, desktop);
-      if (target && std::find(decryptedNames.begin(), decryptedNames.end(), *target) !=
-                        decryptedNames.end()) {
-        WriteErrorLine(FileMessage(
-            request.files[i],
-            "not decrypted: " + *target + " is the file of an earlier crypt of this run"));
-        status = kExitNotCompleted;
-        continue;
-      }
+    const std::string name = AbsoluteName(files[i]);
+    if (const std::optional<std::string> refusal = guard.Refusal(name)) {
+      WriteErrorLine(FileMessage(files[i], *refusal));
+      status = kExitNotCompleted;
+      continue;
     }
     AppState state;
-    state.options = options;
-    state.profile = nullptr;
-    desktop.SetCurrentFile(name, request.files[i], several);
-    if (request.command != CliRequest::Command::Stats) state.m_strPendingFile = name;
-    const Outcome outcome = RunCommand(command, state, desktop);
-    if (target && outcome == Outcome::Completed) decryptedNames.push_back(*target);
-    const int fileStatus = ExitStatusOf(outcome);
-    if (fileStatus > status) status = fileStatus;
+    state.options = run.options;
+    desktop.SetCurrentFile(name, files[i], several);
+    if (run.pendingName) state.m_strPendingFile = name;
+    const Outcome outcome = RunCommand(run.operation, state, desktop);
+    guard.Ran(outcome);
+    status = std::max(status, ExitStatusOf(outcome));
+  }
+  if (run.statisticsJson) {
+    WriteOutput(StatisticsListJson(desktop.CollectedStatistics(), several));
   }
   return status;
 }
 
-int RunRequest(const CliRequest& request) {
-  if (request.command == CliRequest::Command::Options) {
-    const AppOptions options = OptionsProfile(DefaultProfilePath()).Load();
-    WriteOutput(request.json ? OptionsJson(options) : OptionsText(options));
-    return kExitCompleted;
+int Run(const EncryptRequest& request) {
+  FileRun run(OnFileEncrypt);
+  AppOptions& options = run.options;
+  if (request.method) options.EncryptionMethod = *request.method;
+  if (request.wipe) options.WipeandDeleteOriginalFile = *request.wipe;
+  if (request.hidden) options.MarkCryptAsHiddenFile = *request.hidden;
+  if (request.forceCrp) options.ForceCryptToHaveCRPExtention = *request.forceCrp;
+  if (request.quiet) options.AlwaysShowStats = 0;
+  run.settings.quiet = request.quiet;
+  run.settings.assumeYes = request.yes;
+  run.settings.force = request.force;
+  run.settings.password = request.password;
+  if (request.output) {
+    run.settings.encryptTarget = AbsoluteName(*request.output);
+  } else {
+    run.guard = RunGuard::Kind::DerivedCryptNames;
   }
+  return RunFiles(request.files, std::move(run));
+}
 
-  ConsoleSettings settings;
-  settings.quiet = request.quiet;
-  settings.assumeYes = request.yes;
-  settings.force = request.force;
-  settings.collectStatistics = request.command == CliRequest::Command::Stats && request.json;
-  settings.password = request.password;
-  settings.newPassword = request.newPassword;
-  settings.toRecordedPath = request.toRecordedPath;
-  if (request.toStandardOutput && isatty(STDOUT_FILENO)) {
+int Run(const DecryptRequest& request) {
+  if (request.ToStandardOutput() && isatty(STDOUT_FILENO)) {
     WriteErrorLine(
         "quorvane-cli: standard output is a terminal; decrypt -o - writes to a file or a pipe "
         "(quorvane-cli decrypt -o - CRYPT > FILE)");
     return kExitUsage;
   }
-  if (request.output && !request.toStandardOutput) {
-    const std::string target = AbsoluteName(*request.output);
-    if (request.command == CliRequest::Command::Encrypt) settings.encryptTarget = target;
-    if (request.command == CliRequest::Command::Decrypt) settings.decryptTarget = target;
+  FileRun run(request.ToStandardOutput() ? DecryptToStandardOutput : OnFileDecrypt);
+  // Without -o the target is the name the crypt records; with it, the name given.
+  run.options.AllowNewDecryptionName = request.output ? 1 : 0;
+  if (request.deleteCrypt) run.options.DeleteCryptAfterDecryption = *request.deleteCrypt;
+  run.settings.quiet = request.quiet;
+  run.settings.force = request.force;
+  run.settings.password = request.password;
+  run.settings.toRecordedPath = request.toRecordedPath;
+  if (!request.output) {
+    run.guard = RunGuard::Kind::RecordedNames;
+  } else if (!request.ToStandardOutput()) {
+    run.settings.decryptTarget = AbsoluteName(*request.output);
   }
-  ConsoleDesktop desktop(std::move(settings));
+  return RunFiles(request.files, std::move(run));
+}
 
-  const int status = RunFiles(request, desktop);
-  if (request.command == CliRequest::Command::Stats && request.json) {
-    WriteOutput(StatisticsListJson(desktop.CollectedStatistics(), request.files.size() > 1));
-  }
-  return status;
+int Run(const CheckRequest& request) {
+  FileRun run(OnFileCheck);
+  run.settings.quiet = request.quiet;
+  run.settings.password = request.password;
+  return RunFiles(request.files, std::move(run));
+}
+
+int Run(const UpgradeRequest& request) {
+  FileRun run(OnFileUpgrade);
+  run.settings.quiet = request.quiet;
+  run.settings.password = request.password;
+  run.settings.newPassword = request.newPassword;
+  return RunFiles(request.files, std::move(run));
+}
+
+// The Statistics command asks the console desktop for its file, which is the current one.
+int Run(const StatsRequest& request) {
+  FileRun run(OnFileStatistics);
+  run.settings.collectStatistics = request.json;
+  run.statisticsJson = request.json;
+  run.pendingName = false;
+  return RunFiles(request.files, std::move(run));
+}
+
+int Run(const OptionsRequest& request) {
+  const AppOptions options = ProfileOptions();
+  WriteOutput(request.json ? OptionsJson(options) : OptionsText(options));
+  return kExitCompleted;
 }
 
 }  // namespace
@@ -200,7 +243,8 @@ int RunCli(int argc, char** argv) {
   std::variant<CliRequest, int> parsed = ParseCliCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   try {
-    const int status = RunRequest(std::get<CliRequest>(parsed));
+    const int status =
+        std::visit([](const auto& request) { return Run(request); }, std::get<CliRequest>(parsed));
     std::fflush(stdout);
     return status;
   } catch (const std::exception& error) {

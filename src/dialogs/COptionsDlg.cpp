@@ -107,15 +107,19 @@ void COptionsDlg::OnInitDialog() {
   m_initialised = true;
   // The method names are not translated: the chosen one is stored in the profile as it reads.
   QStringList methods;
-  for (const MethodChoice& choice : kMethodChoices) {
-    methods << QString::fromLatin1(choice.name.data(), static_cast<qsizetype>(choice.name.size()));
+  for (const MethodEntry& entry : kMethods) {
+    methods << QString::fromLatin1(entry.profileName.data(),
+                                   static_cast<qsizetype>(entry.profileName.size()));
   }
   m_method->AddItems(methods);
-  // Strong is the one method that protects a file; the list says so where the choice is made.
-  const int strongRow = m_method->List()->count() - 1;
-  m_method->List()->item(strongRow)->setToolTip(
-      tr("Recommended: the only method that protects the file (a key from the password, "
-         "authenticated encryption). The others are kept for crypts of the original program."));
+  // A keyed method is the one kind that protects a file; the list says so where the choice is
+  // made.
+  for (int row = 0; row < static_cast<int>(kMethods.size()); ++row) {
+    if (!kMethods[static_cast<std::size_t>(row)].keyed) continue;
+    m_method->List()->item(row)->setToolTip(
+        tr("Recommended: the only method that protects the file (a key from the password, "
+           "authenticated encryption). The others are kept for crypts of the original program."));
+  }
   for (Flag& flag : m_flags) {
     int& value = this->*flag.field;
     flag.box->setChecked(value == 1 || value == 2);

@@ -58,12 +58,6 @@ CryptHeader::CryptHeader(const std::array<unsigned char, kCryptFirstBytes>& firs
                          std::string bytes)
     : m_firstBytes(firstBytes), m_bytes(std::move(bytes)) {}
 
-CryptHeader CryptHeader::FromBytes(std::string bytes) {
-  std::array<unsigned char, kCryptFirstBytes> first{};
-  std::copy_n(bytes.begin(), std::min(bytes.size(), first.size()), first.begin());
-  return CryptHeader(first, std::move(bytes));
-}
-
 int CryptHeader::Method() const {
   return SignedByte(m_firstBytes[3]);
 }
@@ -89,18 +83,10 @@ std::string CryptHeader::OriginalName() const {
   return ClampedSlice(m_bytes, start, static_cast<std::int64_t>(m_bytes.size()));
 }
 
-std::string CryptHeader::SignatureSlice(std::size_t count) const {
-  return ClampedSlice(m_bytes, kCryptFixedPart, static_cast<std::int64_t>(count));
-}
-
 std::string CryptHeader::StoredSignature() const {
   const std::int64_t length = std::int64_t{NameOffset()} - std::int64_t{kCryptFixedPart};
   if (length <= 0) return {};
   return ClampedSlice(m_bytes, kCryptFixedPart, length);
-}
-
-char CryptHeader::VersionDigit() const {
-  return static_cast<char>(m_firstBytes[2]);
 }
 
 CryptHeader ReadCryptHeader(CFile& file) {
@@ -123,9 +109,8 @@ CryptHeader ReadCryptHeader(CFile& file) {
 }
 
 bool IsCryptProbe(const std::array<unsigned char, 4>& firstFour) {
-  const int method = SignedByte(firstFour[3]);
-  return firstFour[0] == 'A' && firstFour[1] == 'X' && firstFour[2] == '1' && method >= 1 &&
-         method <= 5;
+  return firstFour[0] == 'A' && firstFour[1] == 'X' && firstFour[2] == '1' &&
+         FindMethod(SignedByte(firstFour[3])) != nullptr;
 }
 
 bool HasCryptMagic(const std::array<char, 3>& firstThree) {
@@ -142,8 +127,10 @@ bool HeaderIsDecryptable(const CryptHeader& header, std::uint64_t cryptLength) {
   if (header.Bytes().size() != static_cast<std::size_t>(headerSize)) return false;
   const int nameOffset = header.NameOffset();
   if (nameOffset < kSmallestHeader || nameOffset > headerSize) return false;
-  const int method = header.Method();
-  return method >= MethodNone && method <= MethodMaximum;
+  // Method 0 (a name that matched no method) has a Quick body.
+  const MethodEntry* method = FindMethod(header.Method());
+  return header.Method() == MethodNone ||
+         (method && method->decryptable && method->format == CryptFormatKind::Classic);
 }
 
 }  // namespace quorvane

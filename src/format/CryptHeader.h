@@ -41,19 +41,15 @@ class CryptHeader {
  public:
   CryptHeader() = default;
   CryptHeader(const std::array<unsigned char, kCryptFirstBytes>& firstBytes, std::string bytes);
-  // A header from bytes in memory, its first 16 bytes taken from them.
-  static CryptHeader FromBytes(std::string bytes);
 
   int Method() const;                  // offset 3, signed 8-bit
   std::uint32_t OriginalSize() const;  // offsets 4..11, unsigned hex
   std::int32_t HeaderSize() const;     // offsets 12..15, signed hex
   int NameOffset() const;              // offset 16, signed 8-bit
   std::string OriginalName() const;    // from the name offset to the end of the header
-  std::string SignatureSlice(std::size_t count) const;  // from offset 17
   // The stored signature: offset 17 up to the name offset, clamped to the bytes read; empty
   // when the name offset lies before 17.
   std::string StoredSignature() const;
-  char VersionDigit() const;  // offset 2
 
   const std::array<unsigned char, kCryptFirstBytes>& FirstBytes() const noexcept {
     return m_firstBytes;
@@ -72,16 +68,17 @@ CryptHeader ReadCryptHeader(CFile& file);
 
 // "Is this a crypt", as each reader asks it.
 //
-// The dispatch's test on the first four bytes (zero-padded): "AX1" and a method byte of 1 to 5
-// read as signed (5: Strong); anything else is a file to encrypt.
+// The dispatch's test on the first four bytes (zero-padded): "AX1" and the method byte (read as
+// signed) of a method of the table; anything else is a file to encrypt.
 bool IsCryptProbe(const std::array<unsigned char, 4>& firstFour);
 // The statistics' test on the first three bytes (zero-padded): "AX" and a version digit from
 // 1 to 9.
 bool HasCryptMagic(const std::array<char, 3>& firstThree);
 // The decryption's test of a header read from a crypt of cryptLength bytes: a header size of at
 // least 18 (the fixed part and one signature byte) that the file holds, a name offset from 18
-// to the header size, and a method byte of 0 to 3 (0 has a Quick body; 4 is refused earlier as
-// Trashed). Anything else would decrypt nothing, or garbage, and still count as done.
+// to the header size, and the method byte of a decryptable method of the classic format, or 0
+// (a Quick body; Trashed is refused earlier). Anything else would decrypt nothing, or garbage,
+// and still count as done.
 bool HeaderIsDecryptable(const CryptHeader& header, std::uint64_t cryptLength);
 
 }  // namespace quorvane

@@ -147,10 +147,6 @@ std::uint64_t DataChunkCount(std::uint64_t fileLength) {
   return fileLength / kChunkBytes + (fileLength % kChunkBytes != 0 ? 1 : 0);
 }
 
-std::uint64_t CryptLength(std::uint64_t fileLength) {
-  return kHeaderBytes + kSealedInfoBytes + fileLength + DataChunkCount(fileLength) * kTagBytes;
-}
-
 std::optional<std::uint64_t> FileLengthForCrypt(std::uint64_t cryptLength) {
   if (cryptLength < kHeaderBytes + kSealedInfoBytes) return std::nullopt;
   const std::uint64_t data = cryptLength - kHeaderBytes - kSealedInfoBytes;

@@ -116,8 +116,6 @@ std::optional<FileInfo> DecodeInfo(std::string_view bytes);
 
 // The number of data chunks for a file of this length (0 for an empty file).
 std::uint64_t DataChunkCount(std::uint64_t fileLength);
-// The whole crypt's length for a file of this length.
-std::uint64_t CryptLength(std::uint64_t fileLength);
 // The file length a crypt of this length holds, nullopt when no file gives that length.
 std::optional<std::uint64_t> FileLengthForCrypt(std::uint64_t cryptLength);
 // Where data chunk n (0-based) starts in the crypt.

@@ -7,6 +7,7 @@
 #include "methods/MeterWindow.h"
 #include "methods/MethodRoutines.h"
 #include "platform/CFile.h"
+#include "platform/CoreTexts.h"
 #include "platform/Notices.h"
 #include "platform/ProgressMeter.h"
 
@@ -45,8 +46,9 @@ int RunBlockLoop(CFile& source, CFile& target, Notices& notices, Meters& meters,
   }
   if (spec.beforeBegin) spec.beforeBegin();
 
-  meter->Begin(spec.decrypting ? "Decrypting File:" : "Encrypting File:", source.GetFilePath(),
-               target.GetFilePath(), spec.methodLine);
+  meter->Begin(spec.decrypting ? QUORVANE_TEXT("Core", "Decrypting File:")
+                               : QUORVANE_TEXT("Core", "Encrypting File:"),
+               source.GetFilePath(), target.GetFilePath(), spec.methodLine);
   MeterWindow window(*meter);
 
   while (remaining >= kCryptBlockSize) {
@@ -72,7 +74,7 @@ int RunBlockLoop(CFile& source, CFile& target, Notices& notices, Meters& meters,
       meter->SetPercent(percent);
       if (meter->IsCancelled()) {
         window.Destroy();
-        notices.Message(spec.decrypting ? "Cancelling Decryption." : "Cancelling Encryption",
+        notices.Message(spec.decrypting ? kCancellingDecryptionText : kCancellingEncryptionText,
                         MessageIcon::Stop);
         return 0;
       }

@@ -2,6 +2,7 @@
 
 #include "methods/BlockLoop.h"
 #include "methods/BlockTransforms.h"
+#include "platform/CoreTexts.h"
 #include "platform/Notices.h"
 
 namespace quorvane {
@@ -13,47 +14,55 @@ using detail::RunBlockLoop;
 }  // namespace
 
 int EncryptQuick(CFile& source, CFile& target, Notices& notices, Meters& meters) {
-  return RunBlockLoop(source, target, notices, meters,
-                      {false, "Using Quick Encryption Method", SwapNibbles, nullptr});
+  return RunBlockLoop(
+      source, target, notices, meters,
+      {false, QUORVANE_TEXT("Core", "Using Quick Encryption Method"), SwapNibbles, nullptr});
 }
 
 int DecryptQuick(CFile& source, CFile& target, Notices& notices, Meters& meters) {
-  return RunBlockLoop(source, target, notices, meters,
-                      {true, "Using Quick Decryption Method", SwapNibbles, nullptr});
+  return RunBlockLoop(
+      source, target, notices, meters,
+      {true, QUORVANE_TEXT("Core", "Using Quick Decryption Method"), SwapNibbles, nullptr});
 }
 
 int EncryptSecure(CFile& source, CFile& target, Notices& notices, Meters& meters) {
-  return RunBlockLoop(source, target, notices, meters,
-                      {false, "Using Secure Encryption Method", SecureScramble, nullptr});
+  return RunBlockLoop(
+      source, target, notices, meters,
+      {false, QUORVANE_TEXT("Core", "Using Secure Encryption Method"), SecureScramble, nullptr});
 }
 
 int DecryptSecure(CFile& source, CFile& target, Notices& notices, Meters& meters) {
-  return RunBlockLoop(source, target, notices, meters,
-                      {true, "Using Secure Decryption Method", SecureUnscramble, nullptr});
+  return RunBlockLoop(
+      source, target, notices, meters,
+      {true, QUORVANE_TEXT("Core", "Using Secure Decryption Method"), SecureUnscramble, nullptr});
 }
 
 int EncryptMaximum(CFile& source, CFile& target, Notices& notices, Meters& meters) {
-  return RunBlockLoop(source, target, notices, meters,
-                      {false, "Using Maximum Encryption Method", MaximumScramble, nullptr});
+  return RunBlockLoop(
+      source, target, notices, meters,
+      {false, QUORVANE_TEXT("Core", "Using Maximum Encryption Method"), MaximumScramble, nullptr});
 }
 
 // Maximum decryption shows the Secure text: there is no Maximum decryption line.
 int DecryptMaximum(CFile& source, CFile& target, Notices& notices, Meters& meters) {
-  return RunBlockLoop(source, target, notices, meters,
-                      {true, "Using Secure Decryption Method", MaximumUnscramble, nullptr});
+  return RunBlockLoop(
+      source, target, notices, meters,
+      {true, QUORVANE_TEXT("Core", "Using Secure Decryption Method"), MaximumUnscramble, nullptr});
 }
 
 int EncryptTrashed(CFile& source, CFile& target, Notices& notices, Meters& meters) {
   if (!notices.ConfirmTrashed(
-          "WARNING: A file encrypted using the TRASHED method can NEVER BE DECRYPTED. Are you "
-          "SURE?")) {
-    notices.Message("Cancelling Encryption Operation.", MessageIcon::Information);
+          QUORVANE_TEXT("Core",
+                        "WARNING: A file encrypted using the TRASHED method can NEVER BE "
+                        "DECRYPTED. Are you SURE?"))) {
+    notices.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation."),
+                    MessageIcon::Information);
     return 0;
   }
   // The generator lives in this run's frame: a nested run must not disturb it.
   TrashGenerator generator;
   return RunBlockLoop(source, target, notices, meters,
-                      {false, "Using Trashed Encryption Method",
+                      {false, QUORVANE_TEXT("Core", "Using Trashed Encryption Method"),
                        [&generator](unsigned char* buffer, std::size_t count) {
                          TrashBytes(buffer, count, generator);
                        },

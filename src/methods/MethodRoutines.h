@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/CoreTexts.h"
+
 namespace quorvane {
 
 class CFile;
@@ -9,6 +11,10 @@ class Meters;
 class Notices;
 
 inline constexpr std::size_t kCryptBlockSize = 16384;
+
+// What every run that copies a file says when the user cancels it (stop icon).
+inline constexpr char kCancellingEncryptionText[] = QUORVANE_TEXT("Core", "Cancelling Encryption");
+inline constexpr char kCancellingDecryptionText[] = QUORVANE_TEXT("Core", "Cancelling Decryption.");
 
 // The seven method routines. Each copies the source (from its current position) into the target
 // block by block through its transform under a new progress meter, and returns 1

@@ -7,6 +7,7 @@
 #include "methods/ChunkPipeline.h"
 #include "methods/MeterWindow.h"
 #include "platform/CFile.h"
+#include "platform/CoreTexts.h"
 #include "platform/ProgressMeter.h"
 #include "platform/Writeback.h"
 
@@ -52,8 +53,8 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   const Tag keyCheck = MakeKeyCheck(cipher, header);
   header.append(reinterpret_cast<const char*>(keyCheck.data()), keyCheck.size());
 
-  meter.Begin("Encrypting File:", sourcePath, target.GetFilePath(),
-              "Using Strong Encryption Method");
+  meter.Begin(QUORVANE_TEXT("Core", "Encrypting File:"), sourcePath, target.GetFilePath(),
+              QUORVANE_TEXT("Core", "Using Strong Encryption Method"));
   detail::MeterWindow window(meter);
 
   const std::uint64_t length = info.length;
@@ -167,8 +168,8 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
   const std::uint64_t length = opened.info.length;
   const std::uint64_t chunkCount = DataChunkCount(length);
 
-  meter.Begin("Decrypting File:", crypt.GetFilePath(), targetPath,
-              "Using Strong Decryption Method");
+  meter.Begin(QUORVANE_TEXT("Core", "Decrypting File:"), crypt.GetFilePath(), targetPath,
+              QUORVANE_TEXT("Core", "Using Strong Decryption Method"));
   detail::MeterWindow window(meter);
 
   const StageMaker open = [&]() -> BatchStage {

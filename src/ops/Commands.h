@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ops/AppState.h"
+#include "platform/CoreTexts.h"
 
 namespace quorvane {
 
@@ -45,8 +46,9 @@ Outcome OnFileUpgrade(AppState& app, Desktop& desktop, const std::string& pendin
 
 // Why an upgrade asks for a new password.
 inline constexpr char kNewPasswordReasonText[] =
-    "The old password is given away by the classic crypt's signature, so the Strong crypt needs "
-    "a new one.";
+    QUORVANE_TEXT("Core",
+                  "The old password is given away by the classic crypt's signature, so the Strong "
+                  "crypt needs a new one.");
 
 using Command = Outcome (*)(AppState& app, Desktop& desktop, const std::string& pendingFile);
 

@@ -1,6 +1,7 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "platform/CFileException.h"
+#include "platform/CoreTexts.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {
@@ -14,8 +15,10 @@ Outcome OnFileOptions(AppState& app, Desktop& desktop, const std::string& /*pend
   if (const int error = app.profile->Save(app.options); error != 0) {
     // The profile stays as it was; the new options hold for this run.
     const CFileException cause(CFileException::CauseFromErrno(error), app.profile->Path(), error);
-    desktop.Message("The options were not saved. " + cause.GetErrorText() +
-                        " The new options apply until the program ends.",
+    desktop.Message(FillText(QUORVANE_TEXT("Core",
+                                           "The options were not saved. %1 The new options "
+                                           "apply until the program ends."),
+                             {cause.GetErrorText()}),
                     MessageIcon::Exclamation);
     return Outcome::Failed;
   }

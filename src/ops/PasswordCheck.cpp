@@ -3,26 +3,31 @@
 #include "format/CryptHeader.h"
 #include "format/PasswordBytes.h"
 #include "format/PasswordSignature.h"
+#include "platform/CoreTexts.h"
 
 namespace quorvane {
 
 std::optional<std::string> PasswordPairRefusal(std::string_view password,
                                                std::string_view confirm) {
-  if (password.empty() || confirm.empty()) return "You Must Type A Password.";
-  if (password != confirm) return "Passwords Do Not Match.";
+  if (password.empty() || confirm.empty())
+    return QUORVANE_TEXT("Core", "You Must Type A Password.");
+  if (password != confirm) return QUORVANE_TEXT("Core", "Passwords Do Not Match.");
   return std::nullopt;
 }
 
 std::optional<std::string> TypedPasswordRefusal(std::string_view typed) {
   if (PasswordCharacterCount(typed) <= kMaxPasswordLength) return std::nullopt;
-  return "Please enter no more than " + std::to_string(kMaxPasswordLength) + " characters.";
+  return FillText(QUORVANE_TEXT("Core", "Please enter no more than %1 characters."),
+                  {std::to_string(kMaxPasswordLength)});
 }
 
 std::optional<std::string> NewPasswordRefusal(std::string_view typed) {
   if (auto refusal = TypedPasswordRefusal(typed)) return refusal;
   if (SignatureForNewCrypt(typed).size() <= kMaxSignatureLength) return std::nullopt;
-  return "This password cannot be recorded in a crypt: its characters take too many bytes. "
-         "Use fewer characters, or characters of a Western European keyboard.";
+  return QUORVANE_TEXT("Core",
+                       "This password cannot be recorded in a crypt: its characters take too "
+                       "many bytes. Use fewer characters, or characters of a Western European "
+                       "keyboard.");
 }
 
 std::string SignatureForNewCrypt(std::string_view password) {

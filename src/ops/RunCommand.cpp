@@ -5,6 +5,7 @@
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "platform/CFileException.h"
+#include "platform/CoreTexts.h"
 
 namespace quorvane {
 
@@ -15,7 +16,8 @@ Outcome RunCommand(Command command, AppState& app, Desktop& desktop) {
   } catch (const CFileException& error) {
     desktop.ReportFileError(error);
   } catch (const std::bad_alloc&) {
-    desktop.Message("Not enough memory to complete the operation.", MessageIcon::Stop);
+    desktop.Message(QUORVANE_TEXT("Core", "Not enough memory to complete the operation."),
+                    MessageIcon::Stop);
   }
   return Outcome::Failed;
 }

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "ops/CommandTexts.h"
 #include "ops/Commands.h"
 #include "ops/Desktop.h"
 #include "services/CryptStatistics.h"
@@ -11,11 +12,11 @@ Outcome ShowCryptStatistics(const std::string& cryptName, Desktop& desktop) {
   const StatisticsReading reading = ReadCryptStatistics(cryptName);
   switch (reading.result) {
     case StatisticsReading::Result::CannotOpen:
-      desktop.Message("Unable to open file to read statistics from.", MessageIcon::Stop);
+      desktop.Message(QUORVANE_TEXT("Core", "Unable to open file to read statistics from."),
+                      MessageIcon::Stop);
       return Outcome::Failed;
     case StatisticsReading::Result::NotACrypt:
-      desktop.Message("The file you selected is not a Quorvane encrypted file.",
-                      MessageIcon::Exclamation);
+      desktop.Message(kNotACryptText, MessageIcon::Exclamation);
       return Outcome::Refused;
     case StatisticsReading::Result::Ok:
       break;

@@ -301,11 +301,6 @@ void CFile::SetPermissions(unsigned permissions) {
   if (fchmod(m_fd, static_cast<mode_t>(permissions & 0777)) != 0) Throw(errno, m_strFileName);
 }
 
-void CFile::SetLength(std::uint64_t length) {
-  if (m_fd < 0) throw CFileException(CFileException::invalidFile, m_strFileName, EBADF);
-  if (ftruncate(m_fd, static_cast<off_t>(length)) != 0) Throw(errno, m_strFileName);
-}
-
 void CFile::Remove(const std::string& fileName) {
   if (const int error = OperationFault()) Throw(error, fileName);
   struct stat st;

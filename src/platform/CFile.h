@@ -71,7 +71,6 @@ class CFile {
   std::uint64_t GetPosition() const;
   std::uint64_t Seek(std::int64_t offset, SeekPosition from);
   void SeekToBegin() { Seek(0, begin); }
-  void SetLength(std::uint64_t length);
 
   // The permission bits (0777) of the open file; sets them.
   unsigned GetPermissions() const;

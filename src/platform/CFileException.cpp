@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/CoreTexts.h"
+
 namespace quorvane {
 
 namespace {
@@ -9,43 +11,40 @@ namespace {
 const char* Template(CFileException::Cause cause) {
   switch (cause) {
     case CFileException::fileNotFound:
-      return "%1 was not found.";
+      return QUORVANE_TEXT("Core", "%1 was not found.");
     case CFileException::badPath:
-      return "%1 contains an invalid path.";
+      return QUORVANE_TEXT("Core", "%1 contains an invalid path.");
     case CFileException::tooManyOpenFiles:
-      return "%1 could not be opened because there are too many open files.";
+      return QUORVANE_TEXT("Core", "%1 could not be opened because there are too many open files.");
     case CFileException::accessDenied:
-      return "Access to %1 was denied.";
+      return QUORVANE_TEXT("Core", "Access to %1 was denied.");
     case CFileException::invalidFile:
-      return "An unsupported or invalid file handle was associated with %1.";
+      return QUORVANE_TEXT("Core", "An unsupported or invalid file handle was associated with %1.");
     case CFileException::removeCurrentDir:
-      return "%1 could not be removed because it is the current directory.";
+      return QUORVANE_TEXT("Core", "%1 could not be removed because it is the current directory.");
     case CFileException::directoryFull:
-      return "%1 could not be created because the directory is full.";
+      return QUORVANE_TEXT("Core", "%1 could not be created because the directory is full.");
     case CFileException::badSeek:
-      return "Seek failed on %1";
+      return QUORVANE_TEXT("Core", "Seek failed on %1");
     case CFileException::hardIO:
-      return "A hardware I/O error was reported while accessing %1.";
+      return QUORVANE_TEXT("Core", "A hardware I/O error was reported while accessing %1.");
     case CFileException::sharingViolation:
-      return "A sharing violation occurred while accessing %1.";
+      return QUORVANE_TEXT("Core", "A sharing violation occurred while accessing %1.");
     case CFileException::lockViolation:
-      return "A locking violation occurred while accessing %1.";
+      return QUORVANE_TEXT("Core", "A locking violation occurred while accessing %1.");
     case CFileException::diskFull:
-      return "Disk full while accessing %1.";
+      return QUORVANE_TEXT("Core", "Disk full while accessing %1.");
     case CFileException::endOfFile:
-      return "An attempt was made to access %1 past its end.";
+      return QUORVANE_TEXT("Core", "An attempt was made to access %1 past its end.");
     case CFileException::none:
     case CFileException::generic:
       break;
   }
-  return "An unspecified error occurred while accessing %1.";
+  return QUORVANE_TEXT("Core", "An unspecified error occurred while accessing %1.");
 }
 
 std::string Format(CFileException::Cause cause, const std::string& fileName) {
-  std::string text = Template(cause);
-  const auto at = text.find("%1");
-  text.replace(at, 2, fileName);
-  return text;
+  return FillText(Template(cause), {fileName});
 }
 
 }  // namespace

@@ -3,31 +3,24 @@
 #include <array>
 
 #include "format/CryptHeader.h"
+#include "format/CryptMethod.h"
 #include "format/Windows1252.h"
 #include "platform/CFile.h"
 
 namespace quorvane {
 
 std::string MethodLabel(int methodByte) {
-  switch (methodByte) {
-    case 1:
-      return "Quick (Method 1)";
-    case 2:
-      return "Secure (Method 2)";
-    case 3:
-      return "Maximum (Method 3)";
-    case 4:
-      return "Trashed (Method 4)";
-    case 5:
-      return "Strong (Method 5)";
-    default:
-      return "Corrupt Header";
-  }
+  const MethodEntry* method = FindMethod(methodByte);
+  return std::string(method ? method->statisticsLabel : QUORVANE_TEXT("Core", "Corrupt Header"));
 }
 
 std::string OriginalNameLabel(const CryptStatistics& statistics) {
-  // A Strong crypt keeps its name inside, where only the password reaches it.
-  if (statistics.method == 5) return "(kept inside the crypt)";
+  // A crypt of a format other than the classic one keeps its name inside, where only the
+  // password reaches it.
+  const MethodEntry* method = FindMethod(statistics.method);
+  if (method && method->format != CryptFormatKind::Classic) {
+    return QUORVANE_TEXT("Core", "(kept inside the crypt)");
+  }
   // Names made on Windows are in its code page: shown converted, never as broken characters.
   return DisplayName(statistics.originalName);
 }

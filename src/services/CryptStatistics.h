@@ -27,11 +27,11 @@ struct StatisticsReading {
 // closes the file. Read errors propagate as CFileException.
 StatisticsReading ReadCryptStatistics(const std::string& cryptName);
 
-// The described texts of two fields: "Quick (Method 1)" ... "Trashed (Method 4)", else
+// The texts of two fields: the method table's statistics label ("Quick (Method 1)", ...), else
 // "Corrupt Header"; and "1.0, 32-Bit (Win95/NT)" for version 1.
 std::string MethodLabel(int methodByte);
-// The recorded name as a person reads it: a name in a Windows code page converted; for a Strong
-// crypt, which keeps its name inside, "(kept inside the crypt)".
+// The recorded name as a person reads it: a name in a Windows code page converted; for a crypt
+// that keeps its name inside (any format but the classic one), "(kept inside the crypt)".
 std::string OriginalNameLabel(const CryptStatistics& statistics);
 std::string VersionLabel(int version);
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/CFile.h"
+#include "platform/CoreTexts.h"
 #include "platform/FileIdentity.h"
 #include "platform/Notices.h"
 #include "platform/ProgressMeter.h"
@@ -41,7 +42,8 @@ WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Notices&
 
   CFile file;
   if (!file.Open(fileName, CFile::modeWrite | CFile::shareExclusive)) {
-    notices.Message("Unable to open original file to wipe.", MessageIcon::Stop);
+    notices.Message(QUORVANE_TEXT("Core", "Unable to open original file to wipe."),
+                    MessageIcon::Stop);
     return WipeResult::NotOpened;
   }
   // Checked on the open file, so the file wiped is the one checked.
@@ -72,7 +74,8 @@ WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Notices&
     }
     if (uncached) WriteAroundCache(file, false);
     meter->SetBar(100 / (4 - pass));
-    if (pass < kPasses) meter->SetPassLabel("Pass " + std::to_string(pass + 1));
+    if (pass < kPasses)
+      meter->SetPassLabel(FillText(QUORVANE_TEXT("Core", "Pass %1"), {std::to_string(pass + 1)}));
     file.Flush();
   }
   file.Flush();

@@ -22,6 +22,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "dialogs/HelpWindow.h"
 
 namespace quorvane::test {
 namespace {
@@ -237,7 +238,8 @@ TEST_F(MainFrameTest, F1ShowsTheGuideBesideTheWindowAndEscOrCtrlWCloseIt) {
        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
     SCOPED_TRACE(closing.toString().toStdString());
     help->trigger();
-    QPointer<QTextBrowser> guide = qobject_cast<QTextBrowser*>(Frame().HelpWindowIfOpen());
+    QPointer<QTextBrowser> guide = qobject_cast<QTextBrowser*>(
+        Frame().findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly));
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->isVisible());
     const QRect screen = Frame().screen()->availableGeometry();
@@ -249,8 +251,8 @@ TEST_F(MainFrameTest, F1ShowsTheGuideBesideTheWindowAndEscOrCtrlWCloseIt) {
     }
     EXPECT_EQ(guide->frameGeometry().top(), Frame().frameGeometry().top());
     const QString text = guide->toPlainText();
-    for (const char* part : {"keyless transforms", "Wipe and Delete Original File", "Trashed",
-                             "Options", "cannot promise"}) {
+    for (const char* part : {"classic methods are keyless", "Wipe and Delete Original File",
+                             "Trashed", "Options", "cannot promise"}) {
       EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
     }
     EXPECT_TRUE(QTest::qWaitForWindowActive(guide));

@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "AppTest.h"
@@ -159,32 +160,46 @@ TEST_F(Translations, UnderLangDeTheGermanFileIsUsed) {
   for (const auto& [english, german] : core) EXPECT_EQ(CoreText(english).toStdString(), german);
 }
 
-// Every text of the template the build writes from the code has its German translation, so a
-// text added to the code without one fails here.
-TEST(TranslationFile, TheGermanOneTranslatesEveryTextOfTheTemplate) {
-  QTranslator german;
-  ASSERT_TRUE(german.load(QStringLiteral(":/quorvane/i18n/quorvane_de.qm")));
-  QFile file(QStringLiteral(QUORVANE_TS_TEMPLATE));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << QUORVANE_TS_TEMPLATE;
+// The (context, text) pairs of a translation file.
+std::set<std::pair<QString, QString>> CatalogueTexts(const QString& fileName) {
+  std::set<std::pair<QString, QString>> texts;
+  QFile file(fileName);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
   QXmlStreamReader xml(&file);
   QString context;
-  QString source;
-  int messages = 0;
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == QLatin1String("name")) context = xml.readElementText();
-    if (xml.name() == QLatin1String("source")) {
-      source = xml.readElementText();
-      ++messages;
-      const QByteArray c = context.toUtf8();
-      const QByteArray s = source.toUtf8();
-      EXPECT_FALSE(german.translate(c.constData(), s.constData()).isEmpty())
-          << "no German for " << c.constData() << ": " << s.constData();
-    }
+    if (xml.name() == QLatin1String("source")) texts.emplace(context, xml.readElementText());
   }
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_GT(messages, 0) << "the template lists no text";
+  return texts;
+}
+
+// The template the build writes from the code holds every text the code can show (the
+// windows' own, and the core's marked ones); the German catalogue translates each of them and
+// holds nothing else, so a text added, changed or dropped in the code without the catalogue
+// following fails here.
+TEST(TranslationFile, TheGermanOneTranslatesEveryTextOfTheCodeAndNoOther) {
+  QTranslator german;
+  ASSERT_TRUE(german.load(QStringLiteral(":/quorvane/i18n/quorvane_de.qm")));
+  const auto shown = CatalogueTexts(QStringLiteral(QUORVANE_TS_TEMPLATE));
+  ASSERT_FALSE(shown.empty()) << "the template lists no text";
+  for (const auto& [context, source] : shown) {
+    const QByteArray c = context.toUtf8();
+    const QByteArray s = source.toUtf8();
+    EXPECT_FALSE(german.translate(c.constData(), s.constData()).isEmpty())
+        << "no German for " << c.constData() << ": " << s.constData();
+  }
+  for (const auto& entry : CatalogueTexts(QStringLiteral(QUORVANE_GERMAN_TS))) {
+    EXPECT_TRUE(shown.count(entry))
+        << "the German catalogue holds a text the code never shows: " << entry.first.toStdString()
+        << ": " << entry.second.toStdString();
+  }
+  // The core's texts reach the catalogue through their marks.
+  EXPECT_TRUE(shown.count({QStringLiteral("Core"), QStringLiteral("Upgrade Process Completed.")}));
+  EXPECT_TRUE(shown.count({QStringLiteral("Core"), QStringLiteral("Access to %1 was denied.")}));
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" ||
   fail "the metainfo's release is not $version of $release_date: $(grep '<release ' "$metainfo")"
 
 for page in quorvane quorvane-cli; do
-  man=$prefix/share/man/man1/$page.1
+  man=$prefix/share/man/man1/$page.1.gz
   heading=".TH ${page^^} 1 \"${release_date:0:4}\" \"Quorvane $short_version\" \"User Commands\""
   if [ ! -f "$man" ]; then
-    fail "man1/$page.1 was not installed"
-  elif [ "$(head -n 1 "$man")" != "$heading" ]; then
-    fail "man1/$page.1 begins '$(head -n 1 "$man")', not '$heading'"
+    fail "man1/$page.1.gz was not installed"
+  elif [ "$(zcat "$man" | head -n 1)" != "$heading" ]; then
+    fail "man1/$page.1.gz begins '$(zcat "$man" | head -n 1)', not '$heading'"
   fi
 done
 

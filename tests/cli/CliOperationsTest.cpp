@@ -6,6 +6,7 @@
 
 #include "CliFixture.h"
 #include "format/CryptHeader.h"
+#include "support/CryptBytes.h"
 #include "support/FileObserver.h"
 
 namespace quorvane::test {
@@ -106,8 +107,8 @@ TEST_F(CliOperations, DefaultNamesAndRelativeSourcesRecordFullPaths) {
     SCOPED_TRACE(e.crypt);
     ASSERT_TRUE(FileExists(Path(e.crypt)));
     const std::string bytes = ReadFileBytes(Path(e.crypt));
-    const auto headerSize = static_cast<std::size_t>(CryptHeader::FromBytes(bytes).HeaderSize());
-    const CryptHeader header = CryptHeader::FromBytes(bytes.substr(0, headerSize));
+    const auto headerSize = static_cast<std::size_t>(HeaderFromBytes(bytes).HeaderSize());
+    const CryptHeader header = HeaderFromBytes(bytes.substr(0, headerSize));
     EXPECT_EQ(header.OriginalName(), Path(e.original));
   }
 }

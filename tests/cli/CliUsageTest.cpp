@@ -45,6 +45,40 @@ TEST_F(CliUsage, UsageErrorsExitWithTwoAndTouchNothing) {
   }
 }
 
+// A usage error reads like every other message of the program: its name, "error:", what is
+// wrong, then a hint; nothing on standard output.
+TEST_F(CliUsage, UsageErrorsSpeakInTheProgramsVoiceWithAHint) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"frobnicate", "a.txt"},
+       "quorvane-cli: error: unknown command 'frobnicate'\n"
+       "quorvane-cli: hint: the commands are encrypt, decrypt, check, upgrade, stats and "
+       "options\n"},
+      {{"encrypt", "-m", "foo", "a.txt"},
+       "quorvane-cli: error: --method: unknown method 'foo'\n"
+       "quorvane-cli: hint: the methods are Strong, Quick, Secure, Maximum and Trashed\n"},
+      {{},
+       "quorvane-cli: error: a command is required\n"
+       "quorvane-cli: hint: the commands are encrypt, decrypt, check, upgrade, stats and "
+       "options\n"},
+      {{"encrypt"},
+       "quorvane-cli: error: SOURCE is required\n"
+       "quorvane-cli: hint: run 'quorvane-cli encrypt --help' for the usage\n"},
+      {{"decrypt", "--bogus", "a.crp"},
+       "quorvane-cli: error: the following argument was not expected: --bogus\n"
+       "quorvane-cli: hint: run 'quorvane-cli decrypt --help' for the usage\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const CliResult result = Cli(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_THAT(result.out, IsEmpty());
+  }
+}
+
 TEST_F(CliUsage, HelpForEachCommandAndVersion) {
   for (const char* command : {"encrypt", "decrypt", "stats", "options"}) {
     SCOPED_TRACE(command);

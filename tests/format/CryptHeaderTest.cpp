@@ -6,10 +6,14 @@
 #include "format/CryptHeader.h"
 #include "format/CryptMethod.h"
 #include "platform/CFile.h"
+#include "support/CryptBytes.h"
 #include "support/TempDir.h"
 
 namespace quorvane {
 namespace {
+
+using test::HeaderFromBytes;
+using test::SignatureSlice;
 
 using test::TempDir;
 using test::WriteFileBytes;
@@ -133,14 +137,14 @@ TEST(ClampedSlice, StaysInsideTheBytes) {
 TEST(CryptHeader, TakesFieldsFromABuiltHeader) {
   const auto bytes = BuildCryptHeader("/home/u/report.txt", 0x12345678, "\x01\x16\x11", "Maximum");
   ASSERT_TRUE(bytes);
-  const CryptHeader header = CryptHeader::FromBytes(*bytes);
+  const CryptHeader header = HeaderFromBytes(*bytes);
   EXPECT_EQ(header.Method(), 3);
   EXPECT_EQ(header.OriginalSize(), 0x12345678u);
   EXPECT_EQ(header.HeaderSize(), static_cast<std::int32_t>(bytes->size()));
   EXPECT_EQ(header.NameOffset(), 20);
   EXPECT_EQ(header.OriginalName(), "/home/u/report.txt");
-  EXPECT_EQ(header.SignatureSlice(3), "\x01\x16\x11");
-  EXPECT_EQ(header.VersionDigit(), '1');
+  EXPECT_EQ(SignatureSlice(header, 3), "\x01\x16\x11");
+  EXPECT_EQ(header.FirstBytes()[2], '1');
 }
 
 TEST(CryptHeader, ClampsNameAndSignatureToTheBytesRead) {
@@ -150,32 +154,32 @@ TEST(CryptHeader, ClampsNameAndSignatureToTheBytesRead) {
       "0015"s;
   // A name offset past the end gives an empty name; one of 128 or more reads as negative and
   // gives the whole header.
-  EXPECT_EQ(CryptHeader::FromBytes(fixed + "\x40"
-                                           "abcd")
+  EXPECT_EQ(HeaderFromBytes(fixed + "\x40"
+                                    "abcd")
                 .OriginalName(),
             "");
-  EXPECT_EQ(CryptHeader::FromBytes(fixed + "\x80"
-                                           "abcd")
+  EXPECT_EQ(HeaderFromBytes(fixed + "\x80"
+                                    "abcd")
                 .NameOffset(),
             -128);
-  EXPECT_EQ(CryptHeader::FromBytes(fixed + "\x80"
-                                           "abcd")
+  EXPECT_EQ(HeaderFromBytes(fixed + "\x80"
+                                    "abcd")
                 .OriginalName(),
             fixed +
                 "\x80"
                 "abcd");
-  EXPECT_EQ(CryptHeader::FromBytes(fixed + "\x12"
-                                           "abcd")
-                .SignatureSlice(10),
+  EXPECT_EQ(SignatureSlice(HeaderFromBytes(fixed + "\x12"
+                                                   "abcd"),
+                           10),
             "abcd");
   // Cut short before the name offset: no name, no signature, fixed fields still readable.
-  const CryptHeader shortHeader = CryptHeader::FromBytes(
+  const CryptHeader shortHeader = HeaderFromBytes(
       "AX1\x02"
       "0000");
   EXPECT_EQ(shortHeader.Method(), 2);
   EXPECT_EQ(shortHeader.OriginalSize(), 0u);
   EXPECT_EQ(shortHeader.OriginalName(), "");
-  EXPECT_EQ(shortHeader.SignatureSlice(3), "");
+  EXPECT_EQ(SignatureSlice(shortHeader, 3), "");
 }
 
 // Each crypt file on disk and what ReadCryptHeader makes of it.
@@ -267,7 +271,7 @@ TEST(ReadCryptHeader, GivesBackTheFieldsThatWereBuilt) {
   EXPECT_EQ(header.Method(), MethodTrashed);
   EXPECT_EQ(header.OriginalSize(), 4096u);
   EXPECT_EQ(header.OriginalName(), name);
-  EXPECT_EQ(header.SignatureSlice(signature.size()), signature);
+  EXPECT_EQ(SignatureSlice(header, signature.size()), signature);
 }
 
 TEST(IsCryptProbe, NeedsTheMagicAndAMethodOfOneToFive) {

@@ -7,9 +7,12 @@
 
 #include "format/CryptHeader.h"
 #include "format/PasswordSignature.h"
+#include "support/CryptBytes.h"
 
 namespace quorvane {
 namespace {
+
+using test::HeaderFromBytes;
 
 using namespace std::string_literals;
 
@@ -78,8 +81,7 @@ TEST(MakePasswordSignature, EmptyPasswordHasNoSignature) {
 CryptHeader LaidOut(const std::string& stored, int nameOffset, const std::string& name = "/n") {
   char fixed[18];
   std::snprintf(fixed, sizeof fixed, "AX1\x02%08x%04zx", 1u, 17 + stored.size() + name.size());
-  return CryptHeader::FromBytes(std::string(fixed, 16) + static_cast<char>(nameOffset) + stored +
-                                name);
+  return HeaderFromBytes(std::string(fixed, 16) + static_cast<char>(nameOffset) + stored + name);
 }
 
 TEST(SignatureMatches, TheWholeStoredSignatureMustMatch) {
@@ -115,7 +117,7 @@ TEST(SignatureMatches, PatchedFirstByteOpensNothing) {
   std::string bytes =
       *BuildCryptHeader("/home/u/banana.txt", 5, MakePasswordSignature("banana"), "Quick");
   bytes[17] = MakePasswordSignature("a")[0];  // 0x16
-  const CryptHeader patched = CryptHeader::FromBytes(bytes);
+  const CryptHeader patched = HeaderFromBytes(bytes);
   EXPECT_FALSE(SignatureMatches(patched, MakePasswordSignature("a")));
   EXPECT_FALSE(SignatureMatches(patched, MakePasswordSignature("banana")));
 }
@@ -127,7 +129,7 @@ TEST(SignatureMatches, NoOneBytePasswordOpensALongerPasswordsHeader) {
   for (int round = 0; round < 40; ++round) {
     std::string password(2 + random() % 31, ' ');
     for (char& c : password) c = static_cast<char>(1 + random() % 255);
-    const CryptHeader header = CryptHeader::FromBytes(
+    const CryptHeader header = HeaderFromBytes(
         *BuildCryptHeader("/tmp/x.bin", 9, MakePasswordSignature(password), "Secure"));
     ASSERT_TRUE(SignatureMatches(header, MakePasswordSignature(password)));
     for (int byte = 1; byte < 256; ++byte) {
@@ -141,9 +143,8 @@ TEST(SignatureMatches, NoOneBytePasswordOpensALongerPasswordsHeader) {
 TEST(SignatureMatches, RefusesWhenTheHeaderEndsBeforeTheSignature) {
   const std::string signature = MakePasswordSignature("abc");
   const std::string full = *BuildCryptHeader("", 1, signature, "Quick");
-  EXPECT_TRUE(SignatureMatches(CryptHeader::FromBytes(full), signature));
-  EXPECT_FALSE(
-      SignatureMatches(CryptHeader::FromBytes(full.substr(0, full.size() - 1)), signature));
+  EXPECT_TRUE(SignatureMatches(HeaderFromBytes(full), signature));
+  EXPECT_FALSE(SignatureMatches(HeaderFromBytes(full.substr(0, full.size() - 1)), signature));
 }
 
 }  // namespace

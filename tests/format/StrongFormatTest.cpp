@@ -9,9 +9,13 @@
 #include "format/CryptHeader.h"
 #include "format/PasswordSignature.h"
 #include "format/StrongFormat.h"
+#include "support/CryptBytes.h"
 
 namespace quorvane::strong {
 namespace {
+
+using test::HeaderFromBytes;
+using test::StrongCryptLength;
 
 Parameters SampleParameters() {
   Parameters p;
@@ -39,7 +43,7 @@ TEST(StrongHeader, KeepsTheClassicOuterShapeAndReadsBack) {
   EXPECT_EQ(header.substr(0, 16), std::string("AX1\x05") + "000004d2004c");
 
   // The classic reader sees a crypt of method 5 with an empty name and the header's length.
-  const CryptHeader classic = CryptHeader::FromBytes(header);
+  const CryptHeader classic = HeaderFromBytes(header);
   EXPECT_EQ(classic.Method(), 5);
   EXPECT_EQ(classic.HeaderSize(), static_cast<std::int32_t>(kHeaderBytes));
   EXPECT_EQ(classic.NameOffset(), static_cast<int>(kHeaderBytes));
@@ -121,7 +125,7 @@ TEST(StrongHeader, RefusesFieldsOutOfPlaceOrRange) {
 // A classic signature never contains a 0 byte, and the slot of a Strong crypt starts with one,
 // so no password opens a Strong crypt in a program that knows only the classic methods.
 TEST(StrongHeader, NoClassicSignatureMatchesTheSlot) {
-  const CryptHeader header = CryptHeader::FromBytes(SampleHeader());
+  const CryptHeader header = HeaderFromBytes(SampleHeader());
   for (int c = 1; c < 256; ++c) {
     const std::string password(1, static_cast<char>(c));
     EXPECT_FALSE(SignatureMatches(header, MakePasswordSignature(password))) << c;
@@ -183,15 +187,15 @@ TEST(StrongGeometry, CryptLengthAndFileLengthAgree) {
        {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{kChunkBytes - 1},
         std::uint64_t{kChunkBytes}, std::uint64_t{kChunkBytes + 1},
         std::uint64_t{37 * kChunkBytes + 5}, (std::uint64_t{1} << 32) + 7}) {
-    const std::uint64_t crypt = CryptLength(length);
+    const std::uint64_t crypt = StrongCryptLength(length);
     EXPECT_EQ(crypt, kHeaderBytes + kSealedInfoBytes + length + DataChunkCount(length) * kTagBytes);
     EXPECT_EQ(FileLengthForCrypt(crypt), length) << length;
   }
   // A body that is no whole number of chunks, or a last chunk that is only a tag, holds no file.
   for (const std::uint64_t cut : {std::uint64_t{1}, std::uint64_t{kTagBytes}}) {
-    EXPECT_FALSE(FileLengthForCrypt(CryptLength(kChunkBytes) + cut)) << cut;
+    EXPECT_FALSE(FileLengthForCrypt(StrongCryptLength(kChunkBytes) + cut)) << cut;
   }
-  EXPECT_FALSE(FileLengthForCrypt(CryptLength(0) - 1));
+  EXPECT_FALSE(FileLengthForCrypt(StrongCryptLength(0) - 1));
   EXPECT_FALSE(FileLengthForCrypt(0));
 }
 

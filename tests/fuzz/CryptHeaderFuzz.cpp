@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The decryption's refusals, in its order: Trashed, an unsound header, the password.
     Consume(header.OriginalName());
     Consume(header.StoredSignature());
-    Consume(header.SignatureSlice(size > 0 ? data[0] : 0));
+    Consume(ClampedSlice(header.Bytes(), kCryptFixedPart, size > 0 ? data[0] : 0));
     if (header.Method() != MethodTrashed && HeaderIsDecryptable(header, length)) {
       // A sound header holds a stored signature of at least one byte, and it matches itself.
       const std::string stored = header.StoredSignature();
@@ -65,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     static_cast<void>(header.OriginalSize());
-    static_cast<void>(header.VersionDigit());
 
     const StatisticsReading reading = ReadCryptStatistics(fileName);
     Consume(reading.statistics.originalName);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/CryptHeader.h"
+#include "format/CryptMethod.h"
 #include "methods/BlockLoop.h"
 #include "methods/BlockTransforms.h"
 #include "methods/MethodRoutines.h"
@@ -378,6 +379,30 @@ TEST(RoutineDispatch, PicksTheRoutineForEachMethodByte) {
   for (const auto& c : cases) {
     EXPECT_EQ(EncryptRoutineFor(c.method), c.encrypt) << c.method;
     EXPECT_EQ(DecryptRoutineFor(c.method), c.decrypt) << c.method;
+  }
+}
+
+// Every classic method of the table has its own routines: the decryptable ones give back what
+// their encryption made, through the routines and the block transform the upgrade reads with;
+// none but Quick falls back on Quick's encryption.
+TEST_F(MethodRoutinesTest, EveryClassicMethodOfTheTableHasItsRoutines) {
+  const std::string content = RandomContent(3 * kBlock + 7, 5);
+  for (const MethodEntry& method : kMethods) {
+    if (method.format != CryptFormatKind::Classic) continue;
+    SCOPED_TRACE(std::string(method.cliWord));
+    const MethodRoutine encrypt = EncryptRoutineFor(method.number);
+    EXPECT_EQ(encrypt == EncryptQuick, method.number == MethodQuick);
+    if (!method.decryptable) {
+      EXPECT_EQ(DecryptRoutineFor(method.number), nullptr);
+      continue;
+    }
+    ASSERT_NE(DecryptRoutineFor(method.number), nullptr);
+    ASSERT_NE(DecryptTransformFor(method.number), nullptr);
+    ASSERT_EQ(Encrypt(encrypt, content), 1);
+    const std::string body = ReadFileBytes(Crypt());
+    ASSERT_EQ(Decrypt(DecryptRoutineFor(method.number), "", body), 1);
+    EXPECT_EQ(ReadFileBytes(Restored()), content);
+    EXPECT_EQ(BlockwiseBody(body, DecryptTransformFor(method.number)), content);
   }
 }
 

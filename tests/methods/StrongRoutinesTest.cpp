@@ -16,12 +16,15 @@
 #include "methods/StrongCrypto.h"
 #include "methods/StrongRoutines.h"
 #include "platform/CFile.h"
+#include "support/CryptBytes.h"
 #include "support/ScriptedDesktop.h"
 #include "support/StrongParameters.h"
 #include "support/TempDir.h"
 
 namespace quorvane::strong {
 namespace {
+
+using test::StrongCryptLength;
 
 using test::ReadFileBytes;
 using test::ScriptedDesktop;
@@ -139,7 +142,7 @@ TEST_F(StrongRoutinesTest, RoundTripsAtTheLengthsWhereChunkFaultsHide) {
     m_desktop.ClearRecord();
     const std::string content = RandomContent(size, static_cast<std::uint32_t>(size));
     ASSERT_EQ(Encrypt(content, "a.crp"), 1);
-    EXPECT_EQ(ReadFileBytes(m_dir / "a.crp").size(), CryptLength(size));
+    EXPECT_EQ(ReadFileBytes(m_dir / "a.crp").size(), StrongCryptLength(size));
     ASSERT_EQ(Decrypt("a.crp"), Outcome::Done);
     EXPECT_TRUE(ReadFileBytes(m_dir / "out.bin") == content);
     EXPECT_EQ(m_opened.name, m_dir / "original.bin");
@@ -382,7 +385,7 @@ TEST(StrongLargeFile, SparseOriginalOverFourGiBRoundTrips) {
   }
   CFile crypt, out;
   ASSERT_TRUE(crypt.Open(dir / "big.crp", CFile::modeRead));
-  EXPECT_EQ(crypt.GetLength(), CryptLength(length));
+  EXPECT_EQ(crypt.GetLength(), StrongCryptLength(length));
   CFile::Remove(dir / "big");
   OpenedCrypt opened;
   ASSERT_EQ(OpenCrypt(crypt, "pw", opened), OpenVerdict::Opened);

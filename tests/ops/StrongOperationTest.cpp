@@ -11,6 +11,7 @@
 #include "format/StrongFormat.h"
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
+#include "support/CryptBytes.h"
 
 namespace quorvane::test {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
   const std::string bytes = ReadFileBytes(crypt);
   EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
-  EXPECT_EQ(bytes.size(), strong::CryptLength(content.size()));
+  EXPECT_EQ(bytes.size(), StrongCryptLength(content.size()));
   EXPECT_EQ(bytes.find("report.doc"), std::string::npos) << "the name shows in the crypt";
   EXPECT_EQ(m_desktop.Record(),
             (Lines{"encrypt names", "encrypt password",

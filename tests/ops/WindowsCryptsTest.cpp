@@ -109,10 +109,10 @@ TEST_F(WindowsCrypts, CryptsMadeHereCarryTheWindowsSignatureWhereThereIsOne) {
     const std::string crypt = Path("plain.crp");
     WriteFileBytes(original, "some text");
     MakeCrypt(original, crypt, c.typed, "Quick");
-    const CryptHeader header = CryptHeader::FromBytes(ReadFileBytes(crypt));
+    const CryptHeader header = HeaderFromBytes(ReadFileBytes(crypt));
     const std::string signature = MakePasswordSignature(c.signedBytes);
     EXPECT_EQ(header.NameOffset(), static_cast<int>(17 + signature.size()));
-    EXPECT_EQ(header.SignatureSlice(signature.size()), signature);
+    EXPECT_EQ(SignatureSlice(header, signature.size()), signature);
 
     std::filesystem::remove(original);
     ScriptedDesktop desk;

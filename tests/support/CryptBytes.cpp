@@ -2,13 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "format/PasswordSignature.h"
+#include "format/StrongFormat.h"
 #include "methods/BlockTransforms.h"
 #include "methods/MethodRoutines.h"
 
 namespace quorvane::test {
+
+CryptHeader HeaderFromBytes(std::string bytes) {
+  std::array<unsigned char, kCryptFirstBytes> first{};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), first.size()), first.begin());
+  return CryptHeader(first, std::move(bytes));
+}
+
+std::string SignatureSlice(const CryptHeader& header, std::size_t count) {
+  return ClampedSlice(header.Bytes(), kCryptFixedPart, static_cast<std::int64_t>(count));
+}
+
+std::uint64_t StrongCryptLength(std::uint64_t fileLength) {
+  return strong::kHeaderBytes + strong::kSealedInfoBytes + fileLength +
+         strong::DataChunkCount(fileLength) * strong::kTagBytes;
+}
 
 std::string CryptFileBytes(const std::string& headerName, const std::string& signatureBytes,
                            const std::string& content, int method) {

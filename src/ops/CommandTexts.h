@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/CoreTexts.h"
+
+// The texts that more than one command shows.
+namespace quorvane {
+
+inline constexpr char kCannotCreateCryptText[] =
+    QUORVANE_TEXT("Core", "Cannot create encrypted file. Process aborted.");
+inline constexpr char kCannotCreateFileText[] =
+    QUORVANE_TEXT("Core", "Unable to create unencrypted file.");
+inline constexpr char kNotACryptText[] =
+    QUORVANE_TEXT("Core", "The file you selected is not a Quorvane encrypted file.");
+inline constexpr char kWrongPasswordText[] =
+    QUORVANE_TEXT("Core", "The password you gave for this file is incorrect.");
+inline constexpr char kDecryptCancelledText[] =
+    QUORVANE_TEXT("Core", "Decryption Operation Cancelled.");
+inline constexpr char kDecryptCompletedText[] =
+    QUORVANE_TEXT("Core", "Decryption Process Completed.");
+
+}  // namespace quorvane

@@ -1,0 +1,50 @@
+#include "ops/CryptFormat.h"
+
+#include "format/CryptHeader.h"
+#include "ops/ClassicCrypts.h"
+#include "ops/Desktop.h"
+#include "ops/StrongCrypts.h"
+
+namespace quorvane {
+
+namespace {
+
+const CryptFormat& FormatOfKind(CryptFormatKind kind) {
+  switch (kind) {
+    case CryptFormatKind::Classic:
+      break;
+    case CryptFormatKind::Strong:
+      return StrongCrypts();
+  }
+  return ClassicCrypts();
+}
+
+}  // namespace
+
+Outcome Tell(const Refusal& refusal, Desktop& desktop) {
+  desktop.Message(refusal.text, refusal.icon);
+  return refusal.end;
+}
+
+const CryptFormat& FormatOf(const MethodEntry& method) {
+  return FormatOfKind(method.format);
+}
+
+const CryptFormat& FormatOfMethodName(std::string_view methodName) {
+  const MethodEntry* method = FindMethod(MethodNumberFromName(methodName));
+  return method ? FormatOf(*method) : ClassicCrypts();
+}
+
+const CryptFormat& FormatOfHeader(const CryptHeader& header) {
+  const MethodEntry* method = FindMethod(header.Method());
+  return method ? FormatOf(*method) : ClassicCrypts();
+}
+
+const MethodEntry& UpgradeMethod() {
+  for (const MethodEntry& method : kMethods) {
+    if (method.keyed) return method;
+  }
+  return kMethods.back();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "format/CryptMethod.h"
+#include "ops/Commands.h"
+#include "platform/FileStamp.h"
+#include "platform/Notices.h"
+
+namespace quorvane {
+
+class CFile;
+class CryptHeader;
+class Desktop;
+class SecretBuffer;
+
+// Reads count bytes of a new crypt's plaintext from offset into buffer; called from several
+// threads at once, each on its own range.
+using PlainReader =
+    std::function<void(std::uint64_t offset, unsigned char* buffer, std::size_t count)>;
+
+// The bytes a new crypt is made of, and what it records of them: an original file being
+// encrypted, or the body of a crypt being upgraded.
+struct PlainSource {
+  std::string name;  // the name the crypt records
+  std::uint64_t length = 0;
+  FileStamp stamp;   // permission bits and modification time
+  std::string path;  // the file the meter shows as the source
+  // The bytes by offset; empty where the crypt gives its bytes only in order.
+  PlainReader read;
+  // The open original, read from its current position (the block routines); nullptr where the
+  // bytes come only through read.
+  CFile* file = nullptr;
+};
+
+// What a command is told when a step refuses: the text, its icon and how the command ends.
+struct Refusal {
+  std::string text;
+  MessageIcon icon = MessageIcon::Stop;
+  Outcome end = Outcome::Refused;
+};
+
+// Shows the refusal's text with its icon; how the command ends.
+Outcome Tell(const Refusal& refusal, Desktop& desktop);
+
+// A step that makes an object or ends the command (the user told why).
+template <typename T>
+struct Made {
+  std::unique_ptr<T> object;
+  Outcome end = Outcome::Completed;  // how the command ends when object is null
+};
+
+// A new crypt, ready to be written once its output exists: its header built, or its key derived.
+class NewCrypt {
+ public:
+  virtual ~NewCrypt() = default;
+  // Writes the whole crypt into the empty target under a progress meter; false when the user
+  // cancelled (and was told). File errors propagate.
+  virtual bool Write(CFile& target, Desktop& desktop) = 0;
+  // The read-back before a wipe: true when the written crypt gives back the open original byte
+  // for byte. Read errors propagate.
+  virtual bool GivesBack(CFile& crypt, CFile& original) = 0;
+};
+
+// How decrypting a body ended.
+enum class BodyEnd {
+  Done,           // every byte of the original given back
+  Cancelled,      // the user cancelled (told): nothing written may be kept
+  Damaged,        // the body failed its check (told): nothing written may be kept
+  LengthDiffers,  // the body was not as long as recorded (told): what was written may be kept
+};
+
+enum class BodyCheck {
+  Intact,     // the body is what the header says it is
+  Damaged,    // cut short, grown, or (where the format can tell) altered
+  Cancelled,  // the user cancelled a check that reads the body
+};
+
+// A crypt whose password was accepted, positioned at its body. It reads the crypt file it was
+// opened from, which its caller holds open.
+class UnlockedCrypt {
+ public:
+  virtual ~UnlockedCrypt() = default;
+  // The name the crypt records for its file, as its bytes stand.
+  virtual const std::string& RecordedName() const = 0;
+  // Decrypts the body into the empty target (a file that is revealed afterwards) under a
+  // progress meter.
+  virtual BodyEnd DecryptInto(CFile& target, Desktop& desktop) = 0;
+  // Decrypts the body into an output that takes its bytes in order and keeps what it took
+  // (standard output, a pipe).
+  virtual BodyEnd DecryptToStream(CFile& output, Desktop& desktop) = 0;
+  // Checks the whole body without writing anything.
+  virtual BodyCheck CheckBody(Desktop& desktop) = 0;
+  // The permission bits of the restored file (under the umask when revealed).
+  virtual unsigned RestoredPermissions() const = 0;
+  // The original's bytes and what the crypt records of it, for a crypt of another format.
+  virtual PlainSource Plaintext() = 0;
+};
+
+// One crypt format: how a crypt is made, and how it is opened with its password.
+class CryptFormat {
+ public:
+  virtual ~CryptFormat() = default;
+  // Why this format cannot hold the source, checked before a new password is asked.
+  virtual std::optional<Refusal> SourceRefusal(const PlainSource& source) const = 0;
+  // Makes a new crypt of the source ready: methodName is the options' method text.
+  virtual Made<NewCrypt> Prepare(const PlainSource& source, const SecretBuffer& password,
+                                 std::string_view methodName, Desktop& desktop) const = 0;
+  // Runs the decryption's checks, each with its message, on the crypt open from its start with
+  // its header read; unlocks it when the password is right.
+  virtual Made<UnlockedCrypt> Unlock(CFile& crypt, const CryptHeader& header,
+                                     const SecretBuffer& password, Desktop& desktop) const = 0;
+};
+
+// The format of a method's crypts, from the method table.
+const CryptFormat& FormatOf(const MethodEntry& method);
+// The format of the options' method text: a name the table does not know makes a classic crypt
+// (method 0, a Quick body).
+const CryptFormat& FormatOfMethodName(std::string_view methodName);
+// The format a header says it is; the classic format for anything else (which refuses it).
+const CryptFormat& FormatOfHeader(const CryptHeader& header);
+// The method an upgrade makes: the first of the table whose key comes from the password.
+const MethodEntry& UpgradeMethod();
+
+}  // namespace quorvane

@@ -1,0 +1,67 @@
+#include <optional>
+#include <string>
+
+#include "ops/CommandTexts.h"
+#include "ops/Commands.h"
+#include "ops/CryptFormat.h"
+#include "ops/DecryptTarget.h"
+#include "ops/Desktop.h"
+#include "ops/ReplaceConsent.h"
+#include "ops/UnlockCrypt.h"
+#include "platform/CFile.h"
+#include "platform/OutputFile.h"
+
+namespace quorvane {
+
+Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+
+  std::string cryptName = pendingName;
+  std::string targetName;  // empty: the name the crypt records
+  const bool allowNewName = app.options.AllowNewDecryptionName != 0;
+  std::optional<FileNames> givenNames;
+  if (pendingName.empty() || allowNewName) {
+    givenNames = desktop.AskDecryptNames(pendingName, allowNewName);
+    if (!givenNames) return Outcome::Cancelled;
+    if (pendingName.empty()) cryptName = givenNames->source;
+    if (allowNewName) targetName = givenNames->target;
+  }
+
+  CFile crypt;
+  const Made<UnlockedCrypt> unlocked =
+      AskPasswordAndUnlock(cryptName, kDecryptCancelledText, desktop, crypt);
+  if (!unlocked.object) return unlocked.end;
+  if (targetName.empty()) {
+    const HeaderTarget recorded =
+        TargetNameFromRecordedName(unlocked.object->RecordedName(), cryptName, desktop);
+    if (recorded.cancelled) {
+      desktop.Message(kDecryptCancelledText, MessageIcon::Information);
+      return Outcome::Cancelled;
+    }
+    targetName = recorded.name;
+  }
+
+  OutputFile target;
+  const Outcome begun = BeginOutput(target, targetName, givenNames ? &*givenNames : nullptr,
+                                    kCannotCreateFileText, desktop);
+  if (begun != Outcome::Completed) return begun;
+
+  const BodyEnd end = unlocked.object->DecryptInto(target.File(), desktop);
+  if (end == BodyEnd::Cancelled || end == BodyEnd::Damaged) {
+    target.Discard();
+    return end == BodyEnd::Damaged ? Outcome::Failed : Outcome::Cancelled;
+  }
+  if (!RevealOutput(target, unlocked.object->RestoredPermissions(), desktop)) {
+    return Outcome::Cancelled;
+  }
+  crypt.Close();
+  desktop.FileRestored(targetName);
+  // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
+  // the crypt, the only copy of the rest; the run did not complete.
+  if (end == BodyEnd::LengthDiffers) return Outcome::Failed;
+  if (app.options.DeleteCryptAfterDecryption) CFile::Remove(cryptName);
+  desktop.Message(kDecryptCompletedText, MessageIcon::Information);
+  return Outcome::Completed;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,145 @@
+#include <cstring>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "format/CryptName.h"
+#include "ops/CommandTexts.h"
+#include "ops/Commands.h"
+#include "ops/CryptFormat.h"
+#include "ops/Desktop.h"
+#include "ops/OriginalWipe.h"
+#include "ops/PasswordCheck.h"
+#include "ops/ReplaceConsent.h"
+#include "platform/CFile.h"
+#include "platform/FileIdentity.h"
+#include "platform/OutputFile.h"
+#include "platform/Writeback.h"
+
+namespace quorvane {
+
+namespace {
+
+// The names and the password of a new crypt, asked in this order.
+struct EncryptRequest {
+  FileNames names;
+  std::string originalName;
+  std::string cryptName;
+  std::optional<SecretBuffer> password;
+};
+
+// The request, or how the command ended on the way (the user told where that is the custom).
+std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Desktop& desktop,
+                                                        const std::string& pendingName) {
+  std::optional<FileNames> names = desktop.AskEncryptNames(pendingName);
+  if (!names) return Outcome::Cancelled;
+  std::string cryptName = names->target;
+  if (cryptName.empty()) {
+    desktop.Message(QUORVANE_TEXT("Core", "Invalid Encrypted File Name"), MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
+  if (!password) {
+    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
+                    MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  // The desktops refuse such a password where it is typed; this keeps any other caller from
+  // reaching the misleading "Cannot create encrypted file." for it.
+  if (auto refusal = NewPasswordRefusal(password->view())) {
+    desktop.Message(*refusal, MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  const std::string originalName = pendingName.empty() ? names->source : pendingName;
+  return EncryptRequest{std::move(*names), originalName, std::move(cryptName), std::move(password)};
+}
+
+// The open original as the source of its crypt: its name as given, its length, mode and time.
+PlainSource SourceOf(CFile& original, const std::string& originalName, std::uint64_t length) {
+  PlainSource source;
+  source.name = originalName;
+  source.length = length;
+  source.stamp = ReadFileStamp(original);
+  source.path = original.GetFilePath();
+  source.read = [&original](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
+    const std::size_t got = original.ReadAt(buffer, count, offset);
+    if (got < count) std::memset(buffer + got, 0, count - got);  // the file shrank meanwhile
+  };
+  source.file = &original;
+  return source;
+}
+
+// Adds the hidden attribute to those the crypt has.
+void MarkHidden(const std::string& fileName) {
+  CFileStatus status;
+  if (!CFile::GetStatus(fileName, status)) {
+    throw CFileException(CFileException::fileNotFound, fileName);
+  }
+  status.m_attribute |= CFileStatus::hidden;
+  CFile::SetStatus(fileName, status);
+}
+
+}  // namespace
+
+Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+
+  std::variant<EncryptRequest, Outcome> asked = AskEncryptRequest(app, desktop, pendingName);
+  if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
+  EncryptRequest& request = std::get<EncryptRequest>(asked);
+
+  CFile original;
+  if (!original.Open(request.originalName, CFile::modeRead | CFile::shareExclusive)) {
+    desktop.Message(
+        QUORVANE_TEXT("Core", "Cannot open file selected for encryption. Process aborted."),
+        MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  // What the wipe checks against: only the file that was read is ever wiped.
+  const FileIdentity encrypted = IdentityOf(original);
+  const PlainSource source = SourceOf(original, request.originalName, encrypted.length);
+  const CryptFormat& format = FormatOfMethodName(app.options.EncryptionMethod);
+  if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
+    return Tell(*refusal, desktop);
+  }
+  Made<NewCrypt> newCrypt =
+      format.Prepare(source, *request.password, app.options.EncryptionMethod, desktop);
+  request.password.reset();  // the header or the key holds what is needed of it
+  if (!newCrypt.object) return newCrypt.end;
+
+  const std::string& cryptName = request.cryptName;
+  OutputFile crypt;
+  const Outcome begun =
+      BeginOutput(crypt, cryptName, &request.names, kCannotCreateCryptText, desktop);
+  if (begun != Outcome::Completed) return begun;
+
+  const bool written = newCrypt.object->Write(crypt.File(), desktop);
+  bool cryptGivesBack = false;
+  if (written && app.options.WipeandDeleteOriginalFile) {
+    // Read back while the disk takes the crypt: the flush that reveals it then has less to wait
+    // for.
+    StartWriteback(crypt.File(), 0, crypt.File().GetLength());
+    cryptGivesBack = newCrypt.object->GivesBack(crypt.File(), original);
+  }
+  if (!written) {
+    crypt.Discard();
+    return Outcome::Cancelled;
+  }
+  // The crypt is complete, on the disk and under its name before the original is touched.
+  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
+
+  if (app.options.WipeandDeleteOriginalFile &&
+      !WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop)) {
+    return Outcome::Refused;
+  }
+  original.Close();
+  if (app.options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
+  if (app.options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
+
+  desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
+  return Outcome::Completed;
+}
+
+}  // namespace quorvane

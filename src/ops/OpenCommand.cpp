@@ -1,0 +1,30 @@
+#include <array>
+
+#include "format/CryptHeader.h"
+#include "ops/Commands.h"
+#include "ops/Desktop.h"
+#include "platform/CFile.h"
+#include "platform/CoreTexts.h"
+
+namespace quorvane {
+
+Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile) {
+  desktop.RestoreMainWindow();
+
+  std::array<unsigned char, 4> probe{};
+  {
+    CFile file;
+    if (!file.Open(pendingFile, CFile::modeRead | CFile::shareExclusive)) {
+      desktop.Message(
+          QUORVANE_TEXT("Core", "Unable to open dragged-and-dropped file for processing."),
+          MessageIcon::Stop);
+      return Outcome::Failed;
+    }
+    file.Read(probe.data(), probe.size());
+    file.Close();  // before the operation opens it again
+  }
+  return IsCryptProbe(probe) ? OnFileDecrypt(app, desktop, pendingFile)
+                             : OnFileEncrypt(app, desktop, pendingFile);
+}
+
+}  // namespace quorvane
