@@ -40,7 +40,8 @@ std::string AsText(const ByteVector& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-// libsodium's XChaCha20-Poly1305, the reference, under the 24-byte nonce prefix || counter.
+// libsodium's XChaCha20-Poly1305, the reference, under the 24-byte nonce prefix || counter. Its
+// ciphertext pointers must not be null, even for no bytes: the buffers have one byte to spare.
 struct Reference {
   const Key& key;
   const NoncePrefix& prefix;
@@ -48,17 +49,20 @@ struct Reference {
   void Seal(std::uint64_t counter, const ByteVector& header, const ByteVector& plain,
             ByteVector& sealed, Tag& tag) const {
     const Nonce nonce = MakeNonce(prefix, counter);
-    sealed.resize(plain.size());
+    ByteVector out(plain.size() + 1);
     crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
-        sealed.data(), tag.data(), nullptr, plain.data(), plain.size(), header.data(),
-        header.size(), nullptr, nonce.data(), key.data());
+        out.data(), tag.data(), nullptr, plain.data(), plain.size(), header.data(), header.size(),
+        nullptr, nonce.data(), key.data());
+    sealed.assign(out.begin(), out.end() - 1);
   }
   bool Opens(std::uint64_t counter, const ByteVector& header, const ByteVector& sealed,
              const Tag& tag) const {
     const Nonce nonce = MakeNonce(prefix, counter);
     ByteVector plain(sealed.size() + 1);
+    ByteVector in = sealed;
+    in.push_back(0);
     return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
-               plain.data(), nullptr, sealed.data(), sealed.size(), tag.data(), header.data(),
+               plain.data(), nullptr, in.data(), sealed.size(), tag.data(), header.data(),
                header.size(), nonce.data(), key.data()) == 0;
   }
 };
