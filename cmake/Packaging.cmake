@@ -1,7 +1,8 @@
 # The Debian packages: `cpack -G DEB` in a build folder makes two, from the install components.
 #   quorvane-cli  the console program, its manual page and completions: nothing of Qt or X
 #   quorvane      the window program, its manual page, the desktop entry, the AppStream
-#                 metainfo, the MIME package, the icons and the user guide
+#                 metainfo, the MIME package, the icons, the user guide and the file
+#                 managers' actions
 # The window does not use the console program, so neither package depends on the other. Each
 # depends on the libraries its program links, as dpkg-shlibdeps (dpkg-dev) finds them.
 
@@ -57,13 +58,15 @@ set(CPACK_DEBIAN_GUI_PACKAGE_NAME "quorvane")
 set(CPACK_DEBIAN_GUI_DESCRIPTION "encrypt files with a password, in a window\n\
 Quorvane encrypts a file with a password into a crypt (extension .CRP) and\n\
 turns a crypt back into its file: from its Qt window, from a file dropped\n\
-on it, or from a crypt opened in the file manager.\n\
+on it, from a crypt opened in the file manager, or from the actions it adds\n\
+to the context menus of GNOME Files, Dolphin, Nemo, Thunar and Caja.\n\
 ${methods_paragraph}\n\
 The console program is in the package quorvane-cli.")
 # The file type and the icons reach the desktop through these; the program runs without them.
 set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS
     "shared-mime-info, desktop-file-utils, hicolor-icon-theme, qt6-translations-l10n")
-set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "quorvane-cli")
+# nautilus-python loads the GNOME Files extension; caja-actions reads Caja's actions.
+set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "quorvane-cli, python3-nautilus, caja-actions")
 
 include(CPack)
 

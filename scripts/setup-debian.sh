@@ -17,6 +17,7 @@ packages=(
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   librsvg2-bin  # rsvg-convert: the PNG icons are rendered from the SVGs at build time
   appstream  # appstreamcli: the tests validate the AppStream metainfo
+  python3-gi gir1.2-nautilus-4.0  # the GNOME Files extension, imported by its test
   openbox  # a window manager for the tests of placement and titles under Xvfb
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
-#include "app/CommandLine.h"
 #include "app/QtDesktop.h"
 #include "app/Translations.h"
 #include "platform/CoreTexts.h"
@@ -83,7 +83,7 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
 
   const CommandLineInfo commandLine = ParseStartupCommandLine(parameters);
   const bool unregister = commandLine.command == CommandLineInfo::ShellCommand::AppUnregister &&
-                          commandLine.fileName.empty();
+                          commandLine.fileName.empty() && commandLine.actions.empty();
 
   if (!unregister) RegisterTheCryptType();
 
@@ -95,6 +95,7 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
   // A named file goes to the dispatch whatever switch came with it; printing, shell
   // conversations and embedding have no meaning here, so every other start shows the window.
   m_state.m_strPendingFile = commandLine.fileName;
+  m_fileActions = commandLine.actions;
 
   m_mainFrame = std::make_unique<CMainFrame>(
       [this](int id) { OnCommand(id); }, [this](const std::string& name) { OnDropFiles(name); });
@@ -131,6 +132,33 @@ void CQuorvaneApp::FinishStartup() {
   m_mainFrame->DragAcceptFiles(true);
   m_startupFinished = true;
   if (!m_state.m_strPendingFile.empty()) Run(quorvane::OnFileOpen);
+  RunFileActions();
+}
+
+void CQuorvaneApp::RunFileActions() {
+  // Each file of the action switches in turn, through the command of the same name with the
+  // file as its pending name: the dialogs of one end before the next file starts. A window
+  // closed meanwhile ends the run, and the files not yet started with it.
+  using FileAction = CommandLineInfo::FileAction;
+  const std::vector<CommandLineInfo::ActionFile> actions = std::exchange(m_fileActions, {});
+  for (const CommandLineInfo::ActionFile& file : actions) {
+    if (!m_mainFrame || !m_mainFrame->isVisible()) return;
+    m_state.m_strPendingFile = file.fileName;
+    switch (file.action) {
+      case FileAction::Encrypt:
+        Run(quorvane::OnFileEncrypt);
+        break;
+      case FileAction::Decrypt:
+        Run(quorvane::OnFileDecrypt);
+        break;
+      case FileAction::Check:
+        Run(quorvane::OnFileCheck);
+        break;
+      case FileAction::Upgrade:
+        Run(quorvane::OnFileUpgrade);
+        break;
+    }
+  }
 }
 
 void CQuorvaneApp::RegisterTheCryptType() {

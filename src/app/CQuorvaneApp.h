@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DesktopRegistration.h"
 #include "ops/AppState.h"
 #include "ops/Commands.h"
@@ -44,12 +45,13 @@ class CQuorvaneApp : public QObject {
   explicit CQuorvaneApp(Setup setup);
   ~CQuorvaneApp() override;
 
-  // Start-up, up to and including the shown main window; the rest (accepting drops, then the
-  // dispatch of a named file) follows as soon as the event loop runs. False when the program
-  // ends without a window (-Unregister); ExitStatus() then tells how it went.
+  // Start-up, up to and including the shown main window; the rest (accepting drops, the
+  // dispatch of a named file, then the files of the action switches) follows as soon as the
+  // event loop runs. False when the program ends without a window (-Unregister); ExitStatus()
+  // then tells how it went.
   bool InitInstance(const std::vector<std::string>& parameters);
   int ExitStatus() const { return m_exitStatus; }
-  // True once drops are accepted and a named file has been dispatched.
+  // True once drops are accepted, from just before a named file is dispatched.
   bool StartupFinished() const { return m_startupFinished; }
 
   // The command routing of the menu, toolbar, drops and start-up.
@@ -63,6 +65,7 @@ class CQuorvaneApp : public QObject {
  private:
   void WhenMainWindowShown();
   void FinishStartup();
+  void RunFileActions();
   void Run(Command command);
   void RegisterTheCryptType();
   void Unregister();
@@ -73,6 +76,7 @@ class CQuorvaneApp : public QObject {
   AppState m_state;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::unique_ptr<Desktop> m_ownDesktop;
+  std::vector<CommandLineInfo::ActionFile> m_fileActions;  // waiting for start-up to end
   int m_exitStatus = 0;
   bool m_startupFinished = false;
   int m_running = 0;  // commands running, nested ones included

@@ -223,7 +223,8 @@ bool IsInstalledSystemWide(const DesktopPaths& paths) {
   for (const std::string& dir : paths.dataDirs) {
     std::error_code error;
     if (fs::is_regular_file(dir + "/" + kDesktopEntryFile, error) &&
-        fs::is_regular_file(dir + "/" + kMimePackageFile, error)) {
+        fs::is_regular_file(dir + "/" + kMimePackageFile, error) &&
+        fs::is_regular_file(dir + "/" + kMimeDatabaseTypeFile, error)) {
       return true;
     }
   }

@@ -20,11 +20,16 @@ inline constexpr char kCryptMimeType[] = "application/x-quorvane-crypt";
 // The files of the registration, relative to a data folder.
 inline constexpr char kDesktopEntryFile[] = "applications/quorvane.desktop";
 inline constexpr char kMimePackageFile[] = "mime/packages/quorvane.xml";
+// What update-mime-database writes for the crypt type from the MIME package: a folder's MIME
+// database knows the type once this is there.
+inline constexpr char kMimeDatabaseTypeFile[] = "mime/application/x-quorvane-crypt.xml";
 inline constexpr char kProgramIconFile[] = "icons/hicolor/scalable/apps/quorvane.svg";
 inline constexpr char kDocumentIconFile[] =
     "icons/hicolor/scalable/mimetypes/application-x-quorvane-crypt.svg";
 
-// True when a data folder of the system holds both the desktop entry and the MIME package.
+// True when a data folder of the system holds the desktop entry and the MIME package, and its
+// MIME database knows the crypt type. Files installed without the database being rebuilt do
+// not type a crypt, so they do not count.
 bool IsInstalledSystemWide(const DesktopPaths& paths);
 
 // Where the program records, under the user's data folder, what it wrote there: one line per

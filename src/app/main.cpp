@@ -29,9 +29,12 @@ bool HasDisplay() {
 
 constexpr char kUsage[] =
     "Usage: quorvane [-p | -pt | -dde | -Embedding | -Automation] [--] [FILE]\n"
+    "       quorvane -encrypt | -decrypt | -check | -upgrade [--] FILE...\n"
     "       quorvane -Unregister\n"
     "Opens the Quorvane window; a named FILE is decrypted when it is a crypt and encrypted\n"
-    "otherwise. -Unregister removes the desktop registration and the options file.\n"
+    "otherwise. -encrypt, -decrypt, -check (the password of a crypt) and -upgrade (a classic\n"
+    "crypt to Strong) run that command on each FILE in turn, as the file manager's actions do.\n"
+    "-Unregister removes the desktop registration and the options file.\n"
     "quorvane-cli does the same work from a terminal.\n";
 
 }  // namespace

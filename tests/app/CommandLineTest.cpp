@@ -41,6 +41,49 @@ TEST(CommandLineTest, SwitchesAndNames) {
   }
 }
 
+// The action switches take every file after them, up to the next action switch; a switch that
+// no file follows stands alone; other switches and "--" do not end an action's files.
+TEST(CommandLineTest, ActionSwitchesAndTheirFiles) {
+  using Action = CommandLineInfo::FileAction;
+  using Files = std::vector<CommandLineInfo::ActionFile>;
+  const struct {
+    std::vector<std::string> parameters;
+    std::string fileName;
+    Files actions;
+    Shell command = Shell::FileNew;
+  } cases[] = {
+      {{"-encrypt", "/x/a", "/x/b"}, "", {{Action::Encrypt, "/x/a"}, {Action::Encrypt, "/x/b"}}},
+      {{"-decrypt", "/x/a.crp"}, "", {{Action::Decrypt, "/x/a.crp"}}},
+      {{"-check", "/x/a.crp", "-upgrade", "/x/b.crp"},
+       "",
+       {{Action::Check, "/x/a.crp"}, {Action::Upgrade, "/x/b.crp"}}},
+      {{"/x/first", "-encrypt", "/x/a"}, "/x/first", {{Action::Encrypt, "/x/a"}}},
+      {{"-encrypt"}, "", {{Action::Encrypt, ""}}},
+      {{"-upgrade", "-check", "/x/a.crp"},
+       "",
+       {{Action::Upgrade, ""}, {Action::Check, "/x/a.crp"}}},
+      {{"-encrypt", "/x/a", "-p", "/x/b"},
+       "",
+       {{Action::Encrypt, "/x/a"}, {Action::Encrypt, "/x/b"}},
+       Shell::FilePrint},
+      {{"-encrypt", "--", "-decrypt", "-x"},
+       "",
+       {{Action::Encrypt, "-decrypt"}, {Action::Encrypt, "-x"}}},
+      {{"-Unregister", "-encrypt", "/x/a"}, "", {{Action::Encrypt, "/x/a"}}, Shell::AppUnregister},
+      // Compared exactly, as the other switches.
+      {{"-Encrypt", "/x/a"}, "/x/a", {}},
+      {{"--encrypt", "/x/a"}, "/x/a", {}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& p : c.parameters) shown += "[" + p + "]";
+    const CommandLineInfo info = ParseStartupCommandLine(c.parameters);
+    EXPECT_EQ(info.fileName, c.fileName) << shown;
+    EXPECT_EQ(info.actions, c.actions) << shown;
+    EXPECT_EQ(info.command, c.command) << shown;
+  }
+}
+
 TEST(CommandLineTest, NamesAreKeptAsTheirBytes) {
   const std::string latin1 = "/tmp/caf\xe9.txt";  // not valid UTF-8
   EXPECT_EQ(ParseStartupCommandLine({latin1}).fileName, latin1);

@@ -1,4 +1,5 @@
 // The crypt type registered for the user who runs a program built from source.
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdlib>
@@ -16,6 +17,19 @@ using ::testing::ElementsAre;
 class RegistrationTest : public AppTest {
  protected:
   std::string UserFile(const char* relative) const { return m_paths.dataHome + "/" + relative; }
+  std::string SystemFile(const char* relative) const {
+    return m_paths.dataDirs.front() + "/" + relative;
+  }
+  // Files in the system's data folder as an install leaves them.
+  void InstallSystemFile(const char* relative, const std::string& bytes = "installed") {
+    fs::create_directories(fs::path(SystemFile(relative)).parent_path());
+    WriteFileBytes(SystemFile(relative), bytes);
+  }
+  void InstallSystemType() {
+    for (const char* file : {kDesktopEntryFile, kMimePackageFile, kMimeDatabaseTypeFile}) {
+      InstallSystemFile(file);
+    }
+  }
 };
 
 TEST_F(RegistrationTest, StartupRegistersOnceAndASecondStartChangesNothing) {
@@ -47,21 +61,33 @@ TEST_F(RegistrationTest, StartupRegistersOnceAndASecondStartChangesNothing) {
 }
 
 TEST_F(RegistrationTest, NothingIsWrittenForTheUserWhenTheSystemHasTheType) {
-  for (const char* file : {kDesktopEntryFile, kMimePackageFile}) {
-    fs::create_directories(fs::path(m_paths.dataDirs.front() + "/" + file).parent_path());
-    WriteFileBytes(m_paths.dataDirs.front() + "/" + file, "installed");
-  }
+  InstallSystemType();
   ASSERT_TRUE(IsInstalledSystemWide(m_paths));
   Start({});
   EXPECT_FALSE(fs::exists(m_paths.dataHome));
 }
 
+// Installed files whose MIME database was never rebuilt type no crypt: until it is, the user's
+// own registration does. The database counts once update-mime-database has read the package.
+TEST_F(RegistrationTest, InstalledFilesCountOnlyOnceTheirMimeDatabaseKnowsTheType) {
+  QFile package(":/quorvane/quorvane.xml");
+  ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+  InstallSystemFile(kDesktopEntryFile);
+  InstallSystemFile(kMimePackageFile, package.readAll().toStdString());
+  EXPECT_FALSE(IsInstalledSystemWide(m_paths));
+  Start({});
+  EXPECT_TRUE(FileExists(UserFile(kDesktopEntryFile)));
+  EXPECT_TRUE(FileExists(UserFile(kMimePackageFile)));
+
+  const QString update = QStandardPaths::findExecutable("update-mime-database");
+  if (update.isEmpty()) GTEST_SKIP() << "update-mime-database is not installed";
+  ASSERT_EQ(QProcess::execute(update, {QString::fromStdString(SystemFile("mime"))}), 0);
+  EXPECT_TRUE(IsInstalledSystemWide(m_paths));
+}
+
 TEST_F(RegistrationTest, AnEarlierUserRegistrationGivesWayToTheSystems) {
   ASSERT_TRUE(RegisterForCurrentUser(m_paths, "/home/me/build/quorvane").ok);
-  for (const char* file : {kDesktopEntryFile, kMimePackageFile}) {
-    fs::create_directories(fs::path(m_paths.dataDirs.front() + "/" + file).parent_path());
-    WriteFileBytes(m_paths.dataDirs.front() + "/" + file, "installed");
-  }
+  InstallSystemType();
   Start({});
   for (const char* file :
        {kDesktopEntryFile, kMimePackageFile, kProgramIconFile, kDocumentIconFile}) {

@@ -46,6 +46,12 @@ expect_files "$gui" ./usr/bin/quorvane ./usr/share/man/man1/quorvane.1.gz \
   ./usr/share/icons/hicolor/48x48/apps/quorvane.png \
   ./usr/share/icons/hicolor/256x256/mimetypes/application-x-quorvane-crypt.png \
   ./usr/share/quorvane/help/index.html \
+  ./usr/share/nautilus-python/extensions/quorvane.py \
+  ./usr/share/kio/servicemenus/quorvane-encrypt.desktop \
+  ./usr/share/kio/servicemenus/quorvane-crypt.desktop \
+  ./usr/share/nemo/actions/quorvane-encrypt.nemo_action \
+  ./usr/share/Thunar/sendto/quorvane-decrypt.desktop \
+  ./usr/share/file-manager/actions/quorvane-upgrade.desktop \
   ./usr/share/doc/quorvane/copyright ./usr/share/doc/quorvane/changelog.Debian.gz \
   ./usr/share/lintian/overrides/quorvane
 
@@ -58,6 +64,11 @@ if contents "$cli" | grep -E 'applications/|mime/|icons/|metainfo/|bin/quorvane$
 fi
 if { contents "$cli"; contents "$gui"; } | grep -E '/man1/.*\.1$'; then
   fail "an uncompressed manual page"
+fi
+# The desktop's databases are built where the package is installed (its triggers), never
+# packaged: the install into the staging folder must not have run the tools.
+if contents "$gui" | grep -E 'mime\.cache|mimeinfo\.cache|/mime/application/'; then
+  fail "a desktop database in the package"
 fi
 
 # The control fields: the names, the version with its Debian revision, a maintainer with an

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build under a temporary prefix and asks the desktop's own tools what a crypt is:
-# a crypt under an unrelated name is typed by its magic, a ".CRP" file by its name.
+# a crypt under an unrelated name is typed by its magic, a ".CRP" file by its name, and the
+# program opens it. The install itself brings the prefix's databases up to date; a staged
+# install (DESTDIR) leaves them to the package manager.
 #   install_mime_types.sh <build folder>
 set -euo pipefail
 build=$1
-for tool in update-mime-database xdg-mime; do
+for tool in update-mime-database update-desktop-database xdg-mime; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -26,7 +28,15 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$share/applications/quorvane.desktop"
 fi
 
-update-mime-database "$share/mime" >/dev/null 2>&1
+for database in mime/mime.cache applications/mimeinfo.cache; do
+  [ -f "$share/$database" ] || { echo "FAIL: the install did not build $database"; exit 1; }
+done
+DESTDIR=$work/staged cmake --install "$build" --prefix /usr >/dev/null
+staged=$work/staged/usr/share
+[ -f "$staged/mime/packages/quorvane.xml" ] || { echo "FAIL: nothing staged"; exit 1; }
+for database in mime/mime.cache applications/mimeinfo.cache; do
+  [ ! -e "$staged/$database" ] || { echo "FAIL: a staged install built $database"; exit 1; }
+done
 
 # Only our prefix and the system's own types; a home of our own, so no user data takes part.
 export XDG_DATA_DIRS=$share:/usr/share
@@ -73,6 +83,15 @@ expect LETTER.CRP "$crypt"
 expect letter.crp "$crypt"
 expect_not other.qzv7 "$crypt"
 expect_not zero.qzv7 "$crypt"
+
+# The program the desktop opens crypts with.
+default=$(xdg-mime query default "$crypt" 2>/dev/null)
+if [ "$default" = "quorvane.desktop" ]; then
+  echo "ok: $crypt opens with $default"
+else
+  echo "FAIL: $crypt opens with '$default'"
+  status=1
+fi
 
 # And the type has its name and icon in the shared database.
 grep -q 'Crypt Document' "$share/mime/$crypt.xml" || { echo "FAIL: no comment"; status=1; }
