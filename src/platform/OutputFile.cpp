@@ -106,12 +106,17 @@ bool OutputFile::Begin(CFileException* error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string temporary = TemporaryNameFor(m_finalName);
     CFileException cause(CFileException::none, temporary);
-    if (m_file.Open(temporary, CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
-                    &cause)) {
-      m_temporary = temporary;
-      RegisterTemporary(m_temporary);
-      m_file.SetFilePath(m_finalName);
-      return true;
+    {
+      // Made and known together: a signal that ends the program finds it either way.
+      const SignalsHeldBack held;
+      if (m_file.Open(temporary,
+                      CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
+                      &cause)) {
+        RegisterTemporary(temporary);
+        m_temporary = temporary;
+        m_file.SetFilePath(m_finalName);
+        return true;
+      }
     }
     if (cause.GetOsError() != EEXIST) {
       // The temporary is made in the final name's folder: a folder that is missing, or where

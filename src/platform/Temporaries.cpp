@@ -61,6 +61,16 @@ bool HeldByARun(const std::string& path) {
 
 }  // namespace
 
+SignalsHeldBack::SignalsHeldBack() noexcept {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &m_saved);
+}
+
+SignalsHeldBack::~SignalsHeldBack() {
+  pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+}
+
 void RegisterTemporary(const std::string& path) {
   if (path.size() >= PATH_MAX) return;
   for (Slot& slot : g_slots) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -10,6 +12,18 @@ namespace quorvane {
 // ends the process takes them with it: they may hold decrypted data.
 void RegisterTemporary(const std::string& path);
 void UnregisterTemporary(const std::string& path);
+
+// Holds back every signal while it lives; they arrive when it ends.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() noexcept;
+  ~SignalsHeldBack();
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t m_saved{};  // the caller's mask
+};
 
 // Every catchable signal whose default action ends the process, but for those the program
 // handles itself (handledElsewhere): on one of them the registered temporaries are removed and
