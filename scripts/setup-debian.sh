@@ -21,6 +21,8 @@ packages=(
   openbox  # a window manager for the tests of placement and titles under Xvfb
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
+  time bc gnuplot-nox  # bench/cli_throughput.sh: peak memory, the arithmetic, the chart
+  age openssl gnupg  # the peers bench/cli_throughput.sh times the CLI against
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(

@@ -9,6 +9,7 @@
 #include "platform/CFile.h"
 #include "platform/CoreTexts.h"
 #include "platform/ProgressMeter.h"
+#include "platform/Writeback.h"
 
 namespace quorvane::strong {
 
@@ -83,7 +84,11 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   };
   const BatchStage write = [&](std::uint64_t first, std::size_t count,
                                const BatchBuffers& buffers) {
-    target.WriteAt(buffers.output, BatchSealedBytes(first, count, length), DataChunkOffset(first));
+    const std::size_t bytes = BatchSealedBytes(first, count, length);
+    target.WriteAt(buffers.output, bytes, DataChunkOffset(first));
+    // The disk takes each batch while the next ones are sealed, so the flush at the end has
+    // little left to wait for.
+    StartWriteback(target, DataChunkOffset(first), bytes);
     return true;
   };
   const auto remainingAfter = [&](std::uint64_t done) {
@@ -223,6 +228,7 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Pro
       runStart = at + size;
     }
     if (count > runStart) target.WriteAt(bytes + runStart, count - runStart, offset + runStart);
+    StartWriteback(target, offset, count);
     return true;
   };
   const RunEnd end = DecryptStrong(opened, crypt, write, target.GetFilePath(), meter);

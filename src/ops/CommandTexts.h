@@ -9,6 +9,11 @@ inline constexpr char kCannotCreateCryptText[] =
     QUORVANE_TEXT("Core", "Cannot create encrypted file. Process aborted.");
 inline constexpr char kCannotCreateFileText[] =
     QUORVANE_TEXT("Core", "Unable to create unencrypted file.");
+// The same when the folder refused a new file: %1 is why.
+inline constexpr char kCannotCreateCryptInFolderText[] =
+    QUORVANE_TEXT("Core", "Cannot create encrypted file. Process aborted. %1");
+inline constexpr char kCannotCreateFileInFolderText[] =
+    QUORVANE_TEXT("Core", "Unable to create unencrypted file. %1");
 inline constexpr char kNotACryptText[] =
     QUORVANE_TEXT("Core", "The file you selected is not a Quorvane encrypted file.");
 inline constexpr char kWrongPasswordText[] =

@@ -57,6 +57,13 @@ class Desktop : public Notices, public Meters {
   // A crypt records an absolute path outside its own folder: the question "This crypt restores
   // its file to\n%1\nRestore it there?" (question icon; Yes, No, Cancel) with the full path.
   virtual RestorePlace AskRecordedPlace(const std::string& recordedPath) = 0;
+  // Before a decrypted file is written under fileName: false when the run of several files
+  // refuses it, the user told why (a file an earlier crypt of the run restored, or a crypt of
+  // the run yet to be read). The window, which handles one file at a time, allows every name.
+  virtual bool MayRestore(const std::string& fileName) {
+    static_cast<void>(fileName);
+    return true;
+  }
   // The decrypted file is in place under this name.
   virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
 

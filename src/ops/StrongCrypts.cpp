@@ -57,25 +57,25 @@ class StrongNewCrypt final : public NewCrypt {
     return false;
   }
 
-  // The crypt decrypts, chunk by verified chunk, to the bytes the open original now holds.
-  bool GivesBack(CFile& crypt, CFile& original) override {
+  // The crypt decrypts, chunk by verified chunk, to the bytes the source now gives.
+  bool GivesBack(CFile& crypt) override {
     strong::OpenedCrypt opened;
     if (strong::OpenCryptWithKey(crypt, m_key.Copy(), opened) != strong::OpenVerdict::Opened ||
-        opened.info.length != original.GetLength()) {
+        opened.info.length != m_source.length) {
       return false;
     }
     // One buffer for the whole read-back: the batches come one at a time, on this thread.
     std::vector<unsigned char> held;
-    const strong::PlainSink compare = [&original, &held](std::uint64_t offset,
-                                                         const unsigned char* bytes,
-                                                         std::size_t count, bool) {
-      if (held.size() < count) held.resize(count);
-      return original.ReadAt(held.data(), count, offset) == count &&
-             std::memcmp(held.data(), bytes, count) == 0;
-    };
-    QuietProgressMeter meter;  // the read-back before a wipe is not shown
-    return strong::DecryptStrong(opened, crypt, compare, original.GetFilePath(), meter) ==
-           strong::RunEnd::Done;
+    const strong::PlainSink compare =
+        [this, &held](std::uint64_t offset, const unsigned char* bytes, std::size_t count, bool) {
+          if (held.size() < count) held.resize(count);
+          m_source.read(offset, held.data(), count);
+          return std::memcmp(held.data(), bytes, count) == 0;
+        };
+    QuietProgressMeter meter;  // the read-back is not shown
+    return strong::DecryptStrong(opened, crypt, compare, m_source.path, meter) ==
+               strong::RunEnd::Done &&
+           m_source.unchanged();
   }
 
  private:
