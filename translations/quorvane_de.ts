@@ -371,6 +371,18 @@ Belassen:%1</translation>
       <source>Unable to create unencrypted file. %1</source>
       <translation>Die entschlüsselte Datei kann nicht angelegt werden. %1</translation>
     </message>
+    <message>
+      <source>Deriving the key from your password...</source>
+      <translation>Der Schlüssel wird aus Ihrem Kennwort abgeleitet...</translation>
+    </message>
+    <message>
+      <source>Argon2id: %1 MiB of memory, %2 passes</source>
+      <translation>Argon2id: %1 MiB Speicher, %2 Durchgänge</translation>
+    </message>
+    <message>
+      <source>This crypt asks for a costly key derivation: about %1 seconds and %2 MiB of memory for each password tried. Open it anyway?</source>
+      <translation>Diese verschlüsselte Datei verlangt eine aufwendige Schlüsselableitung: etwa %1 Sekunden und %2 MiB Speicher für jedes versuchte Kennwort. Trotzdem öffnen?</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>

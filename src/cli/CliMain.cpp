@@ -202,6 +202,7 @@ int Run(const DecryptRequest& request) {
   run.settings.force = request.force;
   run.settings.password = request.password;
   run.settings.toRecordedPath = request.toRecordedPath;
+  run.settings.allowCostlyCrypt = request.allowCostlyCrypt;
   if (!request.output) {
     run.guard = RunGuard::Kind::RecordedNames;
   } else if (!request.ToStandardOutput()) {
@@ -213,6 +214,7 @@ int Run(const DecryptRequest& request) {
 int Run(const CheckRequest& request) {
   FileRun run(OnFileCheck);
   run.settings.quiet = request.quiet;
+  run.settings.allowCostlyCrypt = request.allowCostlyCrypt;
   run.settings.password = request.password;
   return RunFiles(request.files, std::move(run));
 }

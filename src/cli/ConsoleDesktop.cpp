@@ -189,6 +189,15 @@ bool ConsoleDesktop::ConfirmReplace(const std::string& existingName) {
   return false;
 }
 
+// A script cannot be asked: the flag answers, and without it the crypt is not opened.
+bool ConsoleDesktop::ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) {
+  if (m_settings.allowCostlyCrypt) return true;
+  Report("this crypt asks for a costly key derivation (about " + std::to_string(seconds) +
+         " seconds and " + std::to_string(memoryMiB) +
+         " MiB of memory for each password tried); not opened (--allow-costly-crypt opens it)");
+  return false;
+}
+
 void ConsoleDesktop::ShowStatistics(const CryptStatistics& statistics) {
   if (m_settings.collectStatistics) {
     m_statistics.push_back(statistics);

@@ -22,7 +22,8 @@ struct ConsoleSettings {
   PasswordInput newPassword;  // upgrade: where the Strong crypt's new password comes from
   std::optional<std::string> encryptTarget;  // encrypt -o, absolute
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
-  bool toRecordedPath = false;  // --to-recorded-path: a recorded path elsewhere is used
+  bool toRecordedPath = false;    // --to-recorded-path: a recorded path elsewhere is used
+  bool allowCostlyCrypt = false;  // --allow-costly-crypt: a costly key derivation is paid
 };
 
 // The Desktop of quorvane-cli: answers from the flags and the terminal, writes each message as
@@ -62,6 +63,7 @@ class ConsoleDesktop : public Desktop {
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
+  bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;

@@ -2,7 +2,7 @@
 
 #include "platform/CoreTexts.h"
 
-// The texts that more than one command shows.
+// The texts that more than one command shows, or that a desktop shows for the commands.
 namespace quorvane {
 
 inline constexpr char kCannotCreateCryptText[] =
@@ -18,6 +18,10 @@ inline constexpr char kNotACryptText[] =
     QUORVANE_TEXT("Core", "The file you selected is not a Quorvane encrypted file.");
 inline constexpr char kWrongPasswordText[] =
     QUORVANE_TEXT("Core", "The password you gave for this file is incorrect.");
+inline constexpr char kCostlyCryptQuestion[] =
+    QUORVANE_TEXT("Core",
+                  "This crypt asks for a costly key derivation: about %1 seconds and %2 MiB of "
+                  "memory for each password tried. Open it anyway?");
 inline constexpr char kDecryptCancelledText[] =
     QUORVANE_TEXT("Core", "Decryption Operation Cancelled.");
 inline constexpr char kDecryptCompletedText[] =

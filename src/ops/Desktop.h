@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class Desktop : public Notices, public Meters {
   // Before an output replaces the file under its name: "%1 already exists.\nDo you want to
   // replace it?" with the question icon, Yes and No (the default); true for Yes.
   virtual bool ConfirmReplace(const std::string& existingName) = 0;
+  // A crypt asks for a costly key derivation, paid for every password tried: the question
+  // kCostlyCryptQuestion with its cost (question icon; Yes, No the default); true for Yes.
+  virtual bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) = 0;
   // The statistics of a crypt, shown modally; each desktop formats them its own way.
   virtual void ShowStatistics(const CryptStatistics& statistics) = 0;
 

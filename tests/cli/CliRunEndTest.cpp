@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "CliFixture.h"
 #include "format/CryptHeader.h"
 #include "format/PasswordSignature.h"
+#include "format/StrongFormat.h"
 #include "ops/AppState.h"
 #include "ops/Commands.h"
 #include "support/ScriptedDesktop.h"
@@ -168,6 +170,58 @@ TEST_F(CliRunEnd, NoSignalThatEndsTheProgramLeavesATemporary) {
     EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
     EXPECT_FALSE(FileExists(name)) << "no incomplete file under the final name";
   }
+}
+
+// The resident memory of a running process, in MiB (0 when it cannot be read).
+std::uint64_t ResidentMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+// A crypt that asks for a costly key derivation is opened only with --allow-costly-crypt, and
+// Ctrl-C during that derivation ends the run without waiting for it.
+TEST_F(CliRunEnd, ACostlyCryptNeedsLeaveAndCtrlCEndsItsDerivation) {
+  WriteFileBytes(Path("c.txt"), "words");
+  MakeStrongCrypt(Path("c.txt"), Path("c.crp"));
+  std::string bytes = ReadFileBytes(Path("c.crp"));
+  bytes[strong::kPassesOffset] = 16;  // over 1 GiB, the most a header may ask
+  const std::uint32_t gib = 1024 * 1024;
+  for (int i = 0; i < 4; ++i) {
+    bytes[strong::kMemoryOffset + static_cast<std::size_t>(i)] = static_cast<char>(gib >> (8 * i));
+  }
+  WriteFileBytes(Path("c.crp"), bytes);
+  const std::string pw = PasswordFile("secret\n");
+
+  const CliResult refused = Cli({"decrypt", "--password-file", pw, "c.crp"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.MessagesAbout("c.crp"),
+              ElementsAre("this crypt asks for a costly key derivation (about 28 seconds and 1024 "
+                          "MiB of memory for each password tried); not opened "
+                          "(--allow-costly-crypt opens it)"));
+
+  CliProcess cli(Invocation({"decrypt", "--allow-costly-crypt", "--password-file", pw, "c.crp"}));
+  // The derivation is under way once its memory is taken.
+  bool deriving = false;
+  for (int i = 0; i < 1000 && !deriving && cli.Running(); ++i) {
+    deriving = ResidentMiB(cli.pid()) >= 128;
+    if (!deriving) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(deriving) << "the derivation was never seen taking its memory";
+  const auto sent = std::chrono::steady_clock::now();
+  kill(cli.pid(), SIGINT);
+  const CliResult result = cli.Wait();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - sent);
+  std::printf("Ctrl-C during a 16 x 1 GiB derivation: the run ended %lld ms later\n",
+              static_cast<long long>(took.count()));
+  RecordProperty("ctrl_c_during_derivation_ms", static_cast<int>(took.count()));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.MessagesAbout("c.crp"), ElementsAre("Cancelling Decryption."));
+  EXPECT_FALSE(FileExists(Path("c.txt.quorvane"))) << "nothing written";
 }
 
 }  // namespace

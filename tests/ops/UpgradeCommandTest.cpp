@@ -63,7 +63,7 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
       EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Completed);
       EXPECT_EQ(
           m_desktop.Record(),
-          (Lines{"decrypt password", kReason,
+          (Lines{"decrypt password", kReason, DerivationMeterLine(crypt), "meter closed",
                  MeterLine("Encrypting File:", crypt, crypt, "Using Strong Encryption Method"),
                  "meter closed", "message information: Upgrade Process Completed."}));
       const std::string bytes = ReadFileBytes(crypt);
