@@ -48,17 +48,22 @@ struct Reference {
   void Seal(std::uint64_t counter, const ByteVector& header, const ByteVector& plain,
             ByteVector& sealed, Tag& tag) const {
     const Nonce nonce = MakeNonce(prefix, counter);
-    sealed.resize(plain.size());
+    // One byte more than the chunk, so that an empty chunk passes no null buffer, which
+    // libsodium declares it never takes.
+    sealed.resize(plain.size() + 1);
     crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
         sealed.data(), tag.data(), nullptr, plain.data(), plain.size(), header.data(),
         header.size(), nullptr, nonce.data(), key.data());
+    sealed.resize(plain.size());
   }
   bool Opens(std::uint64_t counter, const ByteVector& header, const ByteVector& sealed,
              const Tag& tag) const {
     const Nonce nonce = MakeNonce(prefix, counter);
     ByteVector plain(sealed.size() + 1);
+    ByteVector input = sealed;
+    input.push_back(0);  // not empty either, as in Seal
     return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
-               plain.data(), nullptr, sealed.data(), sealed.size(), tag.data(), header.data(),
+               plain.data(), nullptr, input.data(), sealed.size(), tag.data(), header.data(),
                header.size(), nonce.data(), key.data()) == 0;
   }
 };
