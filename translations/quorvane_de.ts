@@ -343,6 +343,46 @@ Belassen:%1</translation>
       <source>Passwords Do Not Match.</source>
       <translation>Die Passwörter stimmen nicht überein.</translation>
     </message>
+    <message>
+      <source>%1 changed while it was being read; nothing was written.</source>
+      <translation>%1 wurde geändert, während es gelesen wurde; es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+      <source>%1 has other hard links, which would keep the classic crypt's keyless bytes after an upgrade, so it was not upgraded.</source>
+      <translation>%1 hat weitere harte Verknüpfungen, die die schlüssellosen Bytes der klassischen verschlüsselten Datei nach dem Umstellen behalten würden; daher wurde sie nicht umgestellt.</translation>
+    </message>
+    <message>
+      <source>%1 is no longer the crypt that was decrypted: it was changed or replaced meanwhile, so it was not deleted.</source>
+      <translation>%1 ist nicht mehr die verschlüsselte Datei, die entschlüsselt wurde: Sie wurde inzwischen geändert oder ersetzt und daher nicht gelöscht.</translation>
+    </message>
+    <message>
+      <source>%1 was changed or replaced while it was being upgraded, and was left as it is. The Strong crypt was kept as %2.</source>
+      <translation>%1 wurde während des Umstellens geändert oder ersetzt und bleibt, wie es ist. Die Strong-Datei wurde als %2 behalten.</translation>
+    </message>
+    <message>
+      <source>A file left by an interrupted run stands beside it: %1. It may hold decrypted data: delete it when you no longer need it.</source>
+      <translation>Daneben liegt eine Datei, die ein abgebrochener Lauf hinterlassen hat: %1. Sie kann entschlüsselte Daten enthalten: Löschen Sie sie, wenn Sie sie nicht mehr brauchen.</translation>
+    </message>
+    <message>
+      <source>Cannot create encrypted file. Process aborted. %1</source>
+      <translation>Die verschlüsselte Datei kann nicht angelegt werden. Vorgang abgebrochen. %1</translation>
+    </message>
+    <message>
+      <source>Unable to create unencrypted file. %1</source>
+      <translation>Die entschlüsselte Datei kann nicht angelegt werden. %1</translation>
+    </message>
+    <message>
+      <source>Deriving the key from your password...</source>
+      <translation>Der Schlüssel wird aus Ihrem Kennwort abgeleitet...</translation>
+    </message>
+    <message>
+      <source>Argon2id: %1 MiB of memory, %2 passes</source>
+      <translation>Argon2id: %1 MiB Speicher, %2 Durchgänge</translation>
+    </message>
+    <message>
+      <source>This crypt asks for a costly key derivation: about %1 seconds and %2 MiB of memory for each password tried. Open it anyway?</source>
+      <translation>Diese verschlüsselte Datei verlangt eine aufwendige Schlüsselableitung: etwa %1 Sekunden und %2 MiB Speicher für jedes versuchte Kennwort. Trotzdem öffnen?</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>

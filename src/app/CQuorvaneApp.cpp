@@ -47,6 +47,21 @@ bool RemoveProfile(const std::string& path) {
   return removed;
 }
 
+// The command an action switch runs.
+Command CommandOf(CommandLineInfo::FileAction action) {
+  switch (action) {
+    case CommandLineInfo::FileAction::Encrypt:
+      return quorvane::OnFileEncrypt;
+    case CommandLineInfo::FileAction::Decrypt:
+      return quorvane::OnFileDecrypt;
+    case CommandLineInfo::FileAction::Check:
+      return quorvane::OnFileCheck;
+    case CommandLineInfo::FileAction::Upgrade:
+      break;
+  }
+  return quorvane::OnFileUpgrade;
+}
+
 constexpr int kShownPollMilliseconds = 10;
 constexpr int kShownWaitMilliseconds = 3000;
 
@@ -139,25 +154,11 @@ void CQuorvaneApp::RunFileActions() {
   // Each file of the action switches in turn, through the command of the same name with the
   // file as its pending name: the dialogs of one end before the next file starts. A window
   // closed meanwhile ends the run, and the files not yet started with it.
-  using FileAction = CommandLineInfo::FileAction;
   const std::vector<CommandLineInfo::ActionFile> actions = std::exchange(m_fileActions, {});
   for (const CommandLineInfo::ActionFile& file : actions) {
     if (!m_mainFrame || !m_mainFrame->isVisible()) return;
     m_state.m_strPendingFile = file.fileName;
-    switch (file.action) {
-      case FileAction::Encrypt:
-        Run(quorvane::OnFileEncrypt);
-        break;
-      case FileAction::Decrypt:
-        Run(quorvane::OnFileDecrypt);
-        break;
-      case FileAction::Check:
-        Run(quorvane::OnFileCheck);
-        break;
-      case FileAction::Upgrade:
-        Run(quorvane::OnFileUpgrade);
-        break;
-    }
+    Run(CommandOf(file.action));
   }
 }
 

@@ -51,7 +51,7 @@ class CQuorvaneApp : public QObject {
   // then tells how it went.
   bool InitInstance(const std::vector<std::string>& parameters);
   int ExitStatus() const { return m_exitStatus; }
-  // True once drops are accepted, from just before a named file is dispatched.
+  // True once drops are accepted (set just before the named files are handled).
   bool StartupFinished() const { return m_startupFinished; }
 
   // The command routing of the menu, toolbar, drops and start-up.

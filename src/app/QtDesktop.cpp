@@ -14,6 +14,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextBytes.h"
 #include "format/RestoredName.h"
+#include "ops/CommandTexts.h"
 
 namespace quorvane {
 
@@ -107,6 +108,12 @@ bool QtDesktop::ConfirmReplace(const std::string& existingName) {
                   QCoreApplication::translate("quorvane::QtDesktop",
                                               "%1 already exists.\nDo you want to replace it?")
                       .arg(DisplayText(existingName)));
+}
+
+bool QtDesktop::ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) {
+  return AskYesNo(MainWindow(),
+                  CoreText(FillText(kCostlyCryptQuestion,
+                                    {std::to_string(seconds), std::to_string(memoryMiB)})));
 }
 
 std::optional<std::string> QtDesktop::AskCryptToUpgrade() {

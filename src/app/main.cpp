@@ -8,6 +8,7 @@
 #include "app/CQuorvaneApp.h"
 #include "platform/ProcessHardening.h"
 #include "platform/QuorvaneVersion.h"
+#include "platform/Temporaries.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   quorvane::HardenProcess();
+  // A signal that ends the program takes the outputs it was writing with it.
+  quorvane::RemoveTemporariesOnEndingSignals({});
   // The usual answers of a Linux program, which need no display.
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::printf("quorvane %s\n", quorvane::kVersion);

@@ -1,5 +1,6 @@
 #include "cli/CliMain.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
 #include "platform/ProcessHardening.h"
+#include "platform/Temporaries.h"
 #include "settings/OptionsProfile.h"
 
 namespace quorvane {
@@ -132,6 +134,9 @@ struct FileRun {
 // failure does not stop the others; Ctrl-C does. The status is that of the worst.
 int RunFiles(const std::vector<std::string>& files, FileRun run) {
   ConsoleDesktop desktop(std::move(run.settings));
+  std::vector<std::string> names;
+  for (const std::string& file : files) names.push_back(AbsoluteName(file));
+  desktop.SetRunFiles(names);
   RunGuard guard(run.guard, run.options, desktop);
   const bool several = files.size() > 1;
   int status = kExitCompleted;
@@ -150,6 +155,7 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
     AppState state;
     state.options = run.options;
     desktop.SetCurrentFile(name, files[i], several);
+    desktop.SetRunPosition(i);
     if (run.pendingName) state.m_strPendingFile = name;
     const Outcome outcome = RunCommand(run.operation, state, desktop);
     guard.Ran(outcome);
@@ -196,6 +202,7 @@ int Run(const DecryptRequest& request) {
   run.settings.force = request.force;
   run.settings.password = request.password;
   run.settings.toRecordedPath = request.toRecordedPath;
+  run.settings.allowCostlyCrypt = request.allowCostlyCrypt;
   if (!request.output) {
     run.guard = RunGuard::Kind::RecordedNames;
   } else if (!request.ToStandardOutput()) {
@@ -207,6 +214,7 @@ int Run(const DecryptRequest& request) {
 int Run(const CheckRequest& request) {
   FileRun run(OnFileCheck);
   run.settings.quiet = request.quiet;
+  run.settings.allowCostlyCrypt = request.allowCostlyCrypt;
   run.settings.password = request.password;
   return RunFiles(request.files, std::move(run));
 }
@@ -240,6 +248,9 @@ int RunCli(int argc, char** argv) {
   // Before anything else, so that Ctrl-C is a Cancel from the first moment on.
   HardenProcess();
   InstallInterruptHandlers();
+  // The signals Ctrl-C and the terminal send cancel the operation, which removes its output;
+  // any other that ends the process removes it on the way out.
+  RemoveTemporariesOnEndingSignals({SIGINT, SIGQUIT, SIGTERM, SIGHUP});
   std::variant<CliRequest, int> parsed = ParseCliCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   try {

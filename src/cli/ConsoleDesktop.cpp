@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 
@@ -154,7 +155,26 @@ RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
   return m_settings.toRecordedPath ? RestorePlace::Recorded : RestorePlace::CryptFolder;
 }
 
+bool ConsoleDesktop::MayRestore(const std::string& fileName) {
+  const auto has = [&fileName](auto first, auto last) {
+    return std::find(first, last, fileName) != last;
+  };
+  if (has(m_restored.begin(), m_restored.end())) {
+    Report("not decrypted: " + VisibleName(fileName) +
+           " is the file of an earlier crypt of this run");
+    return false;
+  }
+  const std::size_t next = std::min(m_position + 1, m_runFiles.size());
+  if (has(m_runFiles.begin() + static_cast<std::ptrdiff_t>(next), m_runFiles.end())) {
+    Report("not decrypted: " + VisibleName(fileName) +
+           " is a crypt of this run that is still to be decrypted");
+    return false;
+  }
+  return true;
+}
+
 void ConsoleDesktop::FileRestored(const std::string& fileName) {
+  m_restored.push_back(fileName);
   if (!m_settings.quiet) Report("Restored file: " + VisibleName(fileName));
 }
 
@@ -166,6 +186,15 @@ bool ConsoleDesktop::ConfirmReplace(const std::string& existingName) {
   if (m_settings.force) return true;
   WriteErrorLine("quorvane-cli: " + OneLine(existingName) +
                  " already exists; not replaced (--force replaces it)");
+  return false;
+}
+
+// A script cannot be asked: the flag answers, and without it the crypt is not opened.
+bool ConsoleDesktop::ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) {
+  if (m_settings.allowCostlyCrypt) return true;
+  Report("this crypt asks for a costly key derivation (about " + std::to_string(seconds) +
+         " seconds and " + std::to_string(memoryMiB) +
+         " MiB of memory for each password tried); not opened (--allow-costly-crypt opens it)");
   return false;
 }
 

@@ -22,7 +22,8 @@ struct ConsoleSettings {
   PasswordInput newPassword;  // upgrade: where the Strong crypt's new password comes from
   std::optional<std::string> encryptTarget;  // encrypt -o, absolute
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
-  bool toRecordedPath = false;  // --to-recorded-path: a recorded path elsewhere is used
+  bool toRecordedPath = false;    // --to-recorded-path: a recorded path elsewhere is used
+  bool allowCostlyCrypt = false;  // --allow-costly-crypt: a costly key derivation is paid
 };
 
 // The Desktop of quorvane-cli: answers from the flags and the terminal, writes each message as
@@ -37,6 +38,10 @@ class ConsoleDesktop : public Desktop {
   // above a terminal prompt when several files are handled. shownName is the name as the user
   // gave it, which every message about the file begins with.
   void SetCurrentFile(std::string fileName, std::string shownName, bool announce);
+  // Every file of the run (absolute names), in the order they are handled, and the place of the
+  // current one among them, so that no output of the run lands on a file it has yet to read.
+  void SetRunFiles(std::vector<std::string> fileNames) { m_runFiles = std::move(fileNames); }
+  void SetRunPosition(std::size_t position) { m_position = position; }
   // Writes "quorvane-cli: FILE: text" on stderr for the current file ("quorvane-cli: text"
   // before there is one), the text made one printable line.
   void Report(const std::string& text) const;
@@ -54,9 +59,11 @@ class ConsoleDesktop : public Desktop {
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
+  bool MayRestore(const std::string& fileName) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
+  bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
@@ -92,6 +99,9 @@ class ConsoleDesktop : public Desktop {
   bool m_announce = false;
   bool m_announced = false;
   std::vector<CryptStatistics> m_statistics;
+  std::vector<std::string> m_runFiles;
+  std::size_t m_position = 0;  // the current file's place in m_runFiles
+  std::vector<std::string> m_restored;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;

@@ -113,6 +113,12 @@ void AddQuiet(CLI::App& command, bool& quiet, const char* text) {
   command.add_flag("-q,--quiet", quiet, text);
 }
 
+void AddAllowCostlyCrypt(CLI::App& command, bool& allow) {
+  command.add_flag("--allow-costly-crypt", allow,
+                   "Open a crypt whose key derivation asks for more than four passes over 1 GiB "
+                   "(its time and memory are paid for every password tried)");
+}
+
 class EncryptArguments final : public SubcommandArguments {
  public:
   void Add(CLI::App& command) override {
@@ -196,6 +202,7 @@ class DecryptArguments final : public SubcommandArguments {
                   "Restore to the absolute path the crypt records, also outside the crypt's "
                   "folder; without it, such a file goes into the crypt's folder")
         ->excludes(m_outputOption);
+    AddAllowCostlyCrypt(command, m_request.allowCostlyCrypt);
     m_password.Add(command);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to decrypt")->required();
@@ -229,6 +236,7 @@ class DecryptArguments final : public SubcommandArguments {
 class CheckArguments final : public SubcommandArguments {
  public:
   void Add(CLI::App& command) override {
+    AddAllowCostlyCrypt(command, m_request.allowCostlyCrypt);
     m_password.Add(command);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to check")->required();

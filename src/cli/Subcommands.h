@@ -30,6 +30,7 @@ struct DecryptRequest {
   bool force = false;
   bool quiet = false;
   bool toRecordedPath = false;
+  bool allowCostlyCrypt = false;
   PasswordInput password;
 
   bool ToStandardOutput() const { return output == "-"; }
@@ -38,6 +39,7 @@ struct DecryptRequest {
 struct CheckRequest {
   std::vector<std::string> files;
   bool quiet = false;
+  bool allowCostlyCrypt = false;
   PasswordInput password;
 };
 

@@ -105,7 +105,7 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   return RunEnd::Done;
 }
 
-OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened) {
+HeaderCheck CheckCryptHeader(CFile& crypt) {
   std::string header(kHeaderBytes, '\0');
   header.resize(crypt.ReadAt(header.data(), header.size(), 0));
   const ParsedHeader parsed = ParseHeader(header);
@@ -113,16 +113,23 @@ OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& open
     case HeaderVerdict::Sound:
       break;
     case HeaderVerdict::NotStrong:
-      return OpenVerdict::NotStrong;
+      return {OpenVerdict::NotStrong, {}};
     case HeaderVerdict::UnsupportedVersion:
-      return OpenVerdict::UnsupportedVersion;
+      return {OpenVerdict::UnsupportedVersion, {}};
     case HeaderVerdict::Damaged:
-      return OpenVerdict::Damaged;
+      return {OpenVerdict::Damaged, {}};
   }
   const std::optional<std::uint64_t> fileLength = FileLengthForCrypt(crypt.GetLength());
-  if (!fileLength || SizeFieldFor(*fileLength) != parsed.sizeField) return OpenVerdict::Damaged;
+  if (!fileLength || SizeFieldFor(*fileLength) != parsed.sizeField) {
+    return {OpenVerdict::Damaged, {}};
+  }
+  return {OpenVerdict::Opened, parsed.parameters};
+}
 
-  std::optional<Key> key = DeriveKey(password, parsed.parameters);
+OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened) {
+  const HeaderCheck checked = CheckCryptHeader(crypt);
+  if (checked.verdict != OpenVerdict::Opened) return checked.verdict;
+  std::optional<Key> key = DeriveKey(password, checked.parameters);
   if (!key) return OpenVerdict::NoMemory;
   return OpenCryptWithKey(crypt, std::move(*key), opened);
 }

@@ -51,6 +51,14 @@ enum class OpenVerdict {
   NoMemory,       // the key derivation's memory could not be had
 };
 
+// The crypt's header checked before any key is derived: Opened (with the parameters to derive
+// the key with) when it is sound, in range and agrees with the crypt's length.
+struct HeaderCheck {
+  OpenVerdict verdict = OpenVerdict::Damaged;
+  Parameters parameters;
+};
+HeaderCheck CheckCryptHeader(CFile& crypt);
+
 // Reads and checks the crypt's header and first chunk; allocates the key derivation's memory
 // only once the header's parameters are known to be in range.
 OpenVerdict OpenCrypt(CFile& crypt, std::string_view password, OpenedCrypt& opened);

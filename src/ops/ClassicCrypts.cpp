@@ -1,8 +1,10 @@
 #include "ops/ClassicCrypts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "format/CryptHeader.h"
 #include "methods/MethodRoutines.h"
@@ -12,6 +14,7 @@
 #include "ops/PasswordCheck.h"
 #include "platform/CFile.h"
 #include "platform/CoreTexts.h"
+#include "platform/FileIdentity.h"
 #include "platform/Secret.h"
 
 namespace quorvane {
@@ -36,8 +39,8 @@ class ClassicNewCrypt final : public NewCrypt {
     return routine(m_original, target, desktop, desktop) != 0;
   }
 
-  bool GivesBack(CFile& crypt, CFile& original) override {
-    return CryptGivesBackOriginal(crypt, m_header, original);
+  bool GivesBack(CFile& crypt) override {
+    return CryptGivesBackOriginal(crypt, m_header, m_original);
   }
 
  private:
@@ -46,12 +49,17 @@ class ClassicNewCrypt final : public NewCrypt {
 };
 
 // The original's bytes, read from the body and decrypted block by block as the decryption
-// would. Callers read whole classic blocks (the body's shorter last block last).
-PlainReader BodyReader(CFile& crypt, std::uint64_t bodyStart, BlockTransformFunction transform) {
-  return [&crypt, bodyStart, transform](std::uint64_t offset, unsigned char* buffer,
-                                        std::size_t count) {
+// would. Callers read whole classic blocks (the body's shorter last block last). A read that
+// comes short (the crypt was cut meanwhile) is marked in cut.
+PlainReader BodyReader(CFile& crypt, std::uint64_t bodyStart, BlockTransformFunction transform,
+                       std::shared_ptr<std::atomic<bool>> cut) {
+  return [&crypt, bodyStart, transform, cut](std::uint64_t offset, unsigned char* buffer,
+                                             std::size_t count) {
     const std::size_t got = crypt.ReadAt(buffer, count, bodyStart + offset);
-    if (got < count) std::memset(buffer + got, 0, count - got);
+    if (got < count) {
+      cut->store(true);
+      std::memset(buffer + got, 0, count - got);
+    }
     for (std::size_t at = 0; at < count; at += kCryptBlockSize) {
       transform(buffer + at, std::min(kCryptBlockSize, count - at));
     }
@@ -95,8 +103,12 @@ class ClassicUnlockedCrypt final : public UnlockedCrypt {
     source.length = m_header.OriginalSize();
     source.stamp = ReadFileStamp(m_crypt);
     source.path = m_crypt.GetFilePath();
+    const auto cut = std::make_shared<std::atomic<bool>>(false);
     source.read = BodyReader(m_crypt, static_cast<std::uint64_t>(m_header.HeaderSize()),
-                             DecryptTransformFor(m_header.Method()));
+                             DecryptTransformFor(m_header.Method()), cut);
+    source.unchanged = [&crypt = m_crypt, cut, read = IdentityOf(m_crypt)] {
+      return !cut->load() && IdentityOf(crypt).Unchanged(read);
+    };
     return source;
   }
 

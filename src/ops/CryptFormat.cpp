@@ -26,6 +26,13 @@ Outcome Tell(const Refusal& refusal, Desktop& desktop) {
   return refusal.end;
 }
 
+Refusal ChangedWhileReadRefusal(const std::string& sourceName) {
+  return {
+      FillText(QUORVANE_TEXT("Core", "%1 changed while it was being read; nothing was written."),
+               {sourceName}),
+      MessageIcon::Stop, Outcome::Failed};
+}
+
 const CryptFormat& FormatOf(const MethodEntry& method) {
   return FormatOfKind(method.format);
 }

@@ -33,6 +33,9 @@ struct PlainSource {
   std::string path;  // the file the meter shows as the source
   // The bytes by offset; empty where the crypt gives its bytes only in order.
   PlainReader read;
+  // True while the source is as it was when this was made: the same file, as long, unchanged,
+  // and every read got all it asked for. A source that changed while it was read makes no crypt.
+  std::function<bool()> unchanged;
   // The open original, read from its current position (the block routines); nullptr where the
   // bytes come only through read.
   CFile* file = nullptr;
@@ -48,6 +51,9 @@ struct Refusal {
 // Shows the refusal's text with its icon; how the command ends.
 Outcome Tell(const Refusal& refusal, Desktop& desktop);
 
+// The failure of a run whose source (the file named) changed while it was read.
+Refusal ChangedWhileReadRefusal(const std::string& sourceName);
+
 // A step that makes an object or ends the command (the user told why).
 template <typename T>
 struct Made {
@@ -62,9 +68,9 @@ class NewCrypt {
   // Writes the whole crypt into the empty target under a progress meter; false when the user
   // cancelled (and was told). File errors propagate.
   virtual bool Write(CFile& target, Desktop& desktop) = 0;
-  // The read-back before a wipe: true when the written crypt gives back the open original byte
-  // for byte. Read errors propagate.
-  virtual bool GivesBack(CFile& crypt, CFile& original) = 0;
+  // The read-back: true when the written crypt, read from its start, gives back the source's
+  // bytes as they now stand, byte for byte. Read errors propagate.
+  virtual bool GivesBack(CFile& crypt) = 0;
 };
 
 // How decrypting a body ended.

@@ -9,6 +9,8 @@
 #include "ops/ReplaceConsent.h"
 #include "ops/UnlockCrypt.h"
 #include "platform/CFile.h"
+#include "platform/FileIdentity.h"
+#include "platform/NameCheck.h"
 #include "platform/OutputFile.h"
 
 namespace quorvane {
@@ -31,6 +33,8 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
   const Made<UnlockedCrypt> unlocked =
       AskPasswordAndUnlock(cryptName, kDecryptCancelledText, desktop, crypt);
   if (!unlocked.object) return unlocked.end;
+  // What the removal at the end checks against: only the crypt that was read is removed.
+  const FileIdentity readCrypt = IdentityOf(crypt);
   if (targetName.empty()) {
     const HeaderTarget recorded =
         TargetNameFromRecordedName(unlocked.object->RecordedName(), cryptName, desktop);
@@ -41,9 +45,11 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
     targetName = recorded.name;
   }
 
+  if (!desktop.MayRestore(targetName)) return Outcome::Refused;
   OutputFile target;
-  const Outcome begun = BeginOutput(target, targetName, givenNames ? &*givenNames : nullptr,
-                                    kCannotCreateFileText, desktop);
+  const Outcome begun = BeginOutput(
+      target, targetName, givenNames ? &*givenNames : nullptr,
+      {kCannotCreateFileText, kCannotCreateFileInFolderText, kDecryptCancelledText}, desktop);
   if (begun != Outcome::Completed) return begun;
 
   const BodyEnd end = unlocked.object->DecryptInto(target.File(), desktop);
@@ -52,6 +58,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
     return end == BodyEnd::Damaged ? Outcome::Failed : Outcome::Cancelled;
   }
   if (!RevealOutput(target, unlocked.object->RestoredPermissions(), desktop)) {
+    desktop.Message(kDecryptCancelledText, MessageIcon::Information);
     return Outcome::Cancelled;
   }
   crypt.Close();
@@ -59,7 +66,17 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
   // the crypt, the only copy of the rest; the run did not complete.
   if (end == BodyEnd::LengthDiffers) return Outcome::Failed;
-  if (app.options.DeleteCryptAfterDecryption) CFile::Remove(cryptName);
+  // Removing a file takes its folder's leave, not the file's: a read-only crypt goes too. A file
+  // put under the crypt's name meanwhile is not the crypt, and stays.
+  if (app.options.DeleteCryptAfterDecryption && !RemoveIfStill(cryptName, readCrypt)) {
+    desktop.Message(FillText(QUORVANE_TEXT("Core",
+                                           "%1 is no longer the crypt that was decrypted: it was "
+                                           "changed or replaced meanwhile, so it was not "
+                                           "deleted."),
+                             {cryptName}),
+                    MessageIcon::Exclamation);
+    return Outcome::Failed;
+  }
   desktop.Message(kDecryptCompletedText, MessageIcon::Information);
   return Outcome::Completed;
 }

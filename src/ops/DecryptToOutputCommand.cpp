@@ -35,7 +35,9 @@ Outcome DecryptToOutput(const std::string& cryptName, Desktop& desktop, int desc
   const BodyEnd end = unlocked.object->DecryptToStream(output, desktop);
   output.Close();
   if (end == BodyEnd::Cancelled) return Outcome::Cancelled;
-  if (end == BodyEnd::Damaged) return Outcome::Failed;
+  // A body of another length than recorded gave only part of the file, or more than it: the
+  // reader of the output must not take it for the whole.
+  if (end == BodyEnd::Damaged || end == BodyEnd::LengthDiffers) return Outcome::Failed;
   desktop.Message(kDecryptCompletedText, MessageIcon::Information);
   return Outcome::Completed;
 }

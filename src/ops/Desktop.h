@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,12 +52,22 @@ class Desktop : public Notices, public Meters {
   // Before an output replaces the file under its name: "%1 already exists.\nDo you want to
   // replace it?" with the question icon, Yes and No (the default); true for Yes.
   virtual bool ConfirmReplace(const std::string& existingName) = 0;
+  // A crypt asks for a costly key derivation, paid for every password tried: the question
+  // kCostlyCryptQuestion with its cost (question icon; Yes, No the default); true for Yes.
+  virtual bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) = 0;
   // The statistics of a crypt, shown modally; each desktop formats them its own way.
   virtual void ShowStatistics(const CryptStatistics& statistics) = 0;
 
   // A crypt records an absolute path outside its own folder: the question "This crypt restores
   // its file to\n%1\nRestore it there?" (question icon; Yes, No, Cancel) with the full path.
   virtual RestorePlace AskRecordedPlace(const std::string& recordedPath) = 0;
+  // Before a decrypted file is written under fileName: false when the run of several files
+  // refuses it, the user told why (a file an earlier crypt of the run restored, or a crypt of
+  // the run yet to be read). The window, which handles one file at a time, allows every name.
+  virtual bool MayRestore(const std::string& fileName) {
+    static_cast<void>(fileName);
+    return true;
+  }
   // The decrypted file is in place under this name.
   virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
 

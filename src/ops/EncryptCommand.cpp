@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -57,15 +59,23 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
 }
 
 // The open original as the source of its crypt: its name as given, its length, mode and time.
-PlainSource SourceOf(CFile& original, const std::string& originalName, std::uint64_t length) {
+// A read that comes short (the file shrank) is marked, and its missing bytes read as zeros.
+PlainSource SourceOf(CFile& original, const std::string& originalName,
+                     const FileIdentity& encrypted) {
   PlainSource source;
   source.name = originalName;
-  source.length = length;
+  source.length = encrypted.length;
   source.stamp = ReadFileStamp(original);
   source.path = original.GetFilePath();
-  source.read = [&original](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
+  const auto cut = std::make_shared<std::atomic<bool>>(false);
+  source.read = [&original, cut](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
     const std::size_t got = original.ReadAt(buffer, count, offset);
-    if (got < count) std::memset(buffer + got, 0, count - got);  // the file shrank meanwhile
+    if (got == count) return;
+    cut->store(true);
+    std::memset(buffer + got, 0, count - got);
+  };
+  source.unchanged = [&original, cut, encrypted] {
+    return !cut->load() && IdentityOf(original).Unchanged(encrypted);
   };
   source.file = &original;
   return source;
@@ -79,6 +89,41 @@ void MarkHidden(const std::string& fileName) {
   }
   status.m_attribute |= CFileStatus::hidden;
   CFile::SetStatus(fileName, status);
+}
+
+// Reveals the written crypt and does what the options ask after it: wipes the original (once
+// the crypt, read back, gave it back), shows the statistics, marks the crypt hidden. A crypt
+// whose original was kept gets the statistics and the mark all the same: it is complete.
+Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newCrypt,
+                    CFile& original, const FileIdentity& encrypted, Desktop& desktop) {
+  const bool wipe = options.WipeandDeleteOriginalFile != 0;
+  bool cryptGivesBack = false;
+  std::optional<CFileException> readBackError;
+  if (wipe) {
+    // Read back while the disk takes the crypt: the flush that reveals it then has less to wait
+    // for.
+    StartWriteback(crypt.File(), 0, crypt.File().GetLength());
+    try {
+      cryptGivesBack = newCrypt.GivesBack(crypt.File());
+    } catch (const CFileException& error) {
+      // The crypt is complete: a read-back that fails keeps it, and the original with it.
+      readBackError = error;
+    }
+  }
+  // The crypt is complete, on the disk and under its name before the original is touched.
+  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
+  if (readBackError) desktop.ReportFileError(*readBackError);
+
+  const std::string cryptName = crypt.FinalName();
+  const bool wiped =
+      !wipe || WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop);
+  original.Close();
+  if (options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
+  if (options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
+  if (!wiped) return Outcome::Refused;
+
+  desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
+  return Outcome::Completed;
 }
 
 }  // namespace
@@ -99,7 +144,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   }
   // What the wipe checks against: only the file that was read is ever wiped.
   const FileIdentity encrypted = IdentityOf(original);
-  const PlainSource source = SourceOf(original, request.originalName, encrypted.length);
+  const PlainSource source = SourceOf(original, request.originalName, encrypted);
   const CryptFormat& format = FormatOfMethodName(app.options.EncryptionMethod);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return Tell(*refusal, desktop);
@@ -112,34 +157,21 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   const std::string& cryptName = request.cryptName;
   OutputFile crypt;
   const Outcome begun =
-      BeginOutput(crypt, cryptName, &request.names, kCannotCreateCryptText, desktop);
+      BeginOutput(crypt, cryptName, &request.names,
+                  {kCannotCreateCryptText, kCannotCreateCryptInFolderText}, desktop);
   if (begun != Outcome::Completed) return begun;
 
-  const bool written = newCrypt.object->Write(crypt.File(), desktop);
-  bool cryptGivesBack = false;
-  if (written && app.options.WipeandDeleteOriginalFile) {
-    // Read back while the disk takes the crypt: the flush that reveals it then has less to wait
-    // for.
-    StartWriteback(crypt.File(), 0, crypt.File().GetLength());
-    cryptGivesBack = newCrypt.object->GivesBack(crypt.File(), original);
-  }
-  if (!written) {
+  if (!newCrypt.object->Write(crypt.File(), desktop)) {
     crypt.Discard();
     return Outcome::Cancelled;
   }
-  // The crypt is complete, on the disk and under its name before the original is touched.
-  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
-
-  if (app.options.WipeandDeleteOriginalFile &&
-      !WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop)) {
-    return Outcome::Refused;
+  // A crypt of a file that changed while it was read would hold neither its old nor its new
+  // bytes.
+  if (!source.unchanged()) {
+    crypt.Discard();
+    return Tell(ChangedWhileReadRefusal(request.originalName), desktop);
   }
-  original.Close();
-  if (app.options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
-  if (app.options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
-
-  desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
-  return Outcome::Completed;
+  return FinishCrypt(app.options, crypt, *newCrypt.object, original, encrypted, desktop);
 }
 
 }  // namespace quorvane

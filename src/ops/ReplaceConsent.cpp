@@ -1,6 +1,7 @@
 #include "ops/ReplaceConsent.h"
 
 #include "ops/Desktop.h"
+#include "platform/CoreTexts.h"
 #include "platform/OutputFile.h"
 
 namespace quorvane {
@@ -10,17 +11,25 @@ bool ReplaceAgreed(const FileNames& names, const std::string& finalName) {
 }
 
 Outcome BeginOutput(OutputFile& output, const std::string& finalName, const FileNames* names,
-                    const char* failureText, Desktop& desktop) {
+                    const OutputTexts& texts, Desktop& desktop) {
   if (finalName.empty() || !output.Prepare(finalName)) {
-    desktop.Message(failureText, MessageIcon::Stop);
+    desktop.Message(texts.failure, MessageIcon::Stop);
     return Outcome::Failed;
   }
   if (output.ReplacesExisting() && !(names && ReplaceAgreed(*names, finalName)) &&
       !desktop.ConfirmReplace(finalName)) {
+    if (texts.cancelled) desktop.Message(texts.cancelled, MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  if (!output.Begin()) {
-    desktop.Message(failureText, MessageIcon::Stop);
+  // The output is made beside its final name and renamed onto it, so its folder must take a new
+  // file even where a file of that name stands, which could be rewritten in place: the refusal
+  // says why.
+  CFileException cause(CFileException::none, finalName);
+  if (!output.Begin(&cause)) {
+    desktop.Message(output.ReplacesExisting()
+                        ? FillText(texts.failureWithCause, {cause.GetErrorText()})
+                        : std::string(texts.failure),
+                    MessageIcon::Stop);
     return Outcome::Failed;
   }
   return Outcome::Completed;

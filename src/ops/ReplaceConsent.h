@@ -14,13 +14,19 @@ struct FileNames;
 // so that the operation does not ask a second time.
 bool ReplaceAgreed(const FileNames& names, const std::string& finalName);
 
+// The texts a command shows when its output cannot be begun.
+struct OutputTexts {
+  const char* failure;              // the name refused (stop icon)
+  const char* failureWithCause;     // the same with %1 the cause, when the folder refused
+  const char* cancelled = nullptr;  // No to the replace question (information); none: silent
+};
+
 // Makes ready an output under finalName: checks the name (the input itself by any name, a
-// read-only or hidden file, a missing folder), asks before replacing a file there unless the
-// user agreed in names (nullptr: no names dialog), and creates the temporary. A failure shows
-// failureText (stop icon). Completed when the output may be written; otherwise how the command
-// ends.
+// read-only or hidden file), asks before replacing a file there unless the user agreed in names
+// (nullptr: no names dialog), and creates the temporary in the name's folder. Completed when
+// the output may be written; otherwise how the command ends, the user told with texts.
 Outcome BeginOutput(OutputFile& output, const std::string& finalName, const FileNames* names,
-                    const char* failureText, Desktop& desktop);
+                    const OutputTexts& texts, Desktop& desktop);
 
 // Reveals a finished output under its final name. When a file took that name while the output
 // was written, the user is asked before it is replaced; on No the output is dropped and false

@@ -6,6 +6,7 @@
 
 #include "format/CryptHeader.h"
 #include "format/StrongFormat.h"
+#include "methods/KeyDerivation.h"
 #include "methods/MethodRoutines.h"
 #include "methods/StrongRoutines.h"
 #include "ops/CommandTexts.h"
@@ -39,6 +40,35 @@ constexpr char kNameTooLongText[] = QUORVANE_TEXT(
     "The original name recorded in this crypt is too long to be kept in a Strong crypt, so it "
     "cannot be upgraded. The crypt is kept.");
 
+// Derives the key under a meter of its own that shows shownPath and can be cancelled; a cancel
+// (cancelledText) and a lack of memory are told.
+strong::WatchedKey DeriveUnderMeter(const SecretBuffer& password,
+                                    const strong::Parameters& parameters,
+                                    const std::string& shownPath, const char* cancelledText,
+                                    Desktop& desktop) {
+  strong::WatchedKey derived;
+  {
+    const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+    meter->Begin(QUORVANE_TEXT("Core", "Deriving the key from your password..."), shownPath, "",
+                 FillText(QUORVANE_TEXT("Core", "Argon2id: %1 MiB of memory, %2 passes"),
+                          {std::to_string(strong::CostOf(parameters).memoryMiB),
+                           std::to_string(parameters.passes)}));
+    derived = strong::DeriveKeyWatched(password.view(), parameters, *meter);
+    meter->DestroyWindow();
+  }
+  if (derived.end == strong::WatchedKey::End::Cancelled) {
+    desktop.Message(cancelledText, MessageIcon::Stop);
+  } else if (derived.end == strong::WatchedKey::End::NoMemory) {
+    desktop.Message(kNoMemoryText, MessageIcon::Stop);
+  }
+  return derived;
+}
+
+// How a derivation that gave no key ends the command.
+Outcome EndOf(const strong::WatchedKey& derived) {
+  return derived.end == strong::WatchedKey::End::Cancelled ? Outcome::Cancelled : Outcome::Failed;
+}
+
 class StrongNewCrypt final : public NewCrypt {
  public:
   StrongNewCrypt(strong::Parameters parameters, strong::Key key, strong::FileInfo info,
@@ -57,25 +87,25 @@ class StrongNewCrypt final : public NewCrypt {
     return false;
   }
 
-  // The crypt decrypts, chunk by verified chunk, to the bytes the open original now holds.
-  bool GivesBack(CFile& crypt, CFile& original) override {
+  // The crypt decrypts, chunk by verified chunk, to the bytes the source now gives.
+  bool GivesBack(CFile& crypt) override {
     strong::OpenedCrypt opened;
     if (strong::OpenCryptWithKey(crypt, m_key.Copy(), opened) != strong::OpenVerdict::Opened ||
-        opened.info.length != original.GetLength()) {
+        opened.info.length != m_source.length) {
       return false;
     }
     // One buffer for the whole read-back: the batches come one at a time, on this thread.
     std::vector<unsigned char> held;
-    const strong::PlainSink compare = [&original, &held](std::uint64_t offset,
-                                                         const unsigned char* bytes,
-                                                         std::size_t count, bool) {
-      if (held.size() < count) held.resize(count);
-      return original.ReadAt(held.data(), count, offset) == count &&
-             std::memcmp(held.data(), bytes, count) == 0;
-    };
-    QuietProgressMeter meter;  // the read-back before a wipe is not shown
-    return strong::DecryptStrong(opened, crypt, compare, original.GetFilePath(), meter) ==
-           strong::RunEnd::Done;
+    const strong::PlainSink compare =
+        [this, &held](std::uint64_t offset, const unsigned char* bytes, std::size_t count, bool) {
+          if (held.size() < count) held.resize(count);
+          m_source.read(offset, held.data(), count);
+          return std::memcmp(held.data(), bytes, count) == 0;
+        };
+    QuietProgressMeter meter;  // the read-back is not shown
+    return strong::DecryptStrong(opened, crypt, compare, m_source.path, meter) ==
+               strong::RunEnd::Done &&
+           m_source.unchanged();
   }
 
  private:
@@ -184,22 +214,37 @@ class StrongFormat final : public CryptFormat {
   Made<NewCrypt> Prepare(const PlainSource& source, const SecretBuffer& password,
                          std::string_view /*methodName*/, Desktop& desktop) const override {
     const strong::Parameters parameters = strong::FreshParameters();
-    std::optional<strong::Key> key = strong::DeriveKey(password.view(), parameters);
-    if (!key) {
-      desktop.Message(kNoMemoryText, MessageIcon::Stop);
-      return {nullptr, Outcome::Failed};
-    }
+    strong::WatchedKey derived =
+        DeriveUnderMeter(password, parameters, source.path, kCancellingEncryptionText, desktop);
+    if (!derived.key) return {nullptr, EndOf(derived)};
     strong::FileInfo info{source.name, source.length, source.stamp.mode, source.stamp.mtimeSeconds,
                           source.stamp.mtimeNanoseconds};
-    return {std::make_unique<StrongNewCrypt>(parameters, std::move(*key), std::move(info), source)};
+    return {std::make_unique<StrongNewCrypt>(parameters, std::move(*derived.key), std::move(info),
+                                             source)};
   }
 
   // Checked with the password itself, before any output exists: a wrong password, a damaged
   // header or information chunk, a later format or a lack of memory are told.
   Made<UnlockedCrypt> Unlock(CFile& crypt, const CryptHeader& /*header*/,
                              const SecretBuffer& password, Desktop& desktop) const override {
+    const strong::HeaderCheck checked = strong::CheckCryptHeader(crypt);
+    strong::OpenVerdict verdict = checked.verdict;
     strong::OpenedCrypt opened;
-    switch (strong::OpenCrypt(crypt, password.view(), opened)) {
+    if (verdict == strong::OpenVerdict::Opened) {
+      // The cost is paid for every password tried: a crypt that asks for much more than this
+      // program ever asks is opened only with the user's leave.
+      if (strong::IsCostly(checked.parameters)) {
+        const strong::DerivationCost cost = strong::CostOf(checked.parameters);
+        if (!desktop.ConfirmCostlyCrypt(cost.seconds, cost.memoryMiB)) {
+          return {nullptr, Outcome::Cancelled};
+        }
+      }
+      strong::WatchedKey derived = DeriveUnderMeter(
+          password, checked.parameters, crypt.GetFilePath(), kCancellingDecryptionText, desktop);
+      if (!derived.key) return {nullptr, EndOf(derived)};
+      verdict = strong::OpenCryptWithKey(crypt, std::move(*derived.key), opened);
+    }
+    switch (verdict) {
       case strong::OpenVerdict::Opened:
         return {std::make_unique<StrongUnlockedCrypt>(crypt, std::move(opened))};
       case strong::OpenVerdict::WrongPassword:

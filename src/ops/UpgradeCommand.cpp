@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "format/CryptHeader.h"
 #include "ops/CommandTexts.h"
@@ -9,6 +12,8 @@
 #include "ops/Desktop.h"
 #include "ops/PasswordCheck.h"
 #include "platform/CFile.h"
+#include "platform/FileIdentity.h"
+#include "platform/NameCheck.h"
 #include "platform/OutputFile.h"
 
 namespace quorvane {
@@ -17,9 +22,12 @@ namespace {
 
 constexpr char kUpgradeCancelledText[] = QUORVANE_TEXT("Core", "Upgrade Cancelled.");
 
-// Why the crypt in header (of a crypt cryptLength bytes long) cannot be upgraded, before any
-// password is asked: it already protects its file, it cannot be decrypted, or it is no crypt.
-std::optional<Refusal> UpgradeRefusal(const CryptHeader& header, std::uint64_t cryptLength) {
+// Why the crypt in header (of the file read) cannot be upgraded, before any password is asked:
+// it already protects its file, it cannot be decrypted, it is no crypt, or other names lead to
+// it, which would keep its keyless bytes after the upgrade.
+std::optional<Refusal> UpgradeRefusal(const CryptHeader& header, const FileIdentity& read,
+                                      const std::string& cryptName) {
+  const std::uint64_t cryptLength = read.length;
   const auto& first = header.FirstBytes();
   const MethodEntry* method = FindMethod(header.Method());
   if (method && method->keyed && IsCryptProbe({first[0], first[1], first[2], first[3]})) {
@@ -34,6 +42,14 @@ std::optional<Refusal> UpgradeRefusal(const CryptHeader& header, std::uint64_t c
   }
   if (!HeaderIsDecryptable(header, cryptLength)) {
     return Refusal{kNotACryptText, MessageIcon::Exclamation};
+  }
+  if (read.links > 1) {
+    return Refusal{FillText(QUORVANE_TEXT("Core",
+                                          "%1 has other hard links, which would keep the classic "
+                                          "crypt's keyless bytes after an upgrade, so it was not "
+                                          "upgraded."),
+                            {cryptName}),
+                   MessageIcon::Exclamation};
   }
   return std::nullopt;
 }
@@ -76,6 +92,65 @@ Made<NewCrypt> PrepareUpgrade(const PlainSource& source, SecretBuffer oldPasswor
   return format.Prepare(source, std::get<SecretBuffer>(newPassword), method.profileName, desktop);
 }
 
+// Overwrites the whole file with zeros through its open descriptor, once, to the disk.
+void Overwrite(CFile& file) {
+  const std::vector<unsigned char> zeros(std::size_t{1} << 20, 0);
+  const std::uint64_t length = file.GetLength();
+  file.SeekToBegin();
+  for (std::uint64_t done = 0; done < length;) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), length - done));
+    file.Write(zeros.data(), count);
+    done += count;
+  }
+  file.Flush();
+}
+
+// Reveals the finished crypt beside its final name, under a free name of its own: the final name
+// with ".strong.crp" (the upgrade's method, in lower case) for its extension, then
+// ".strong-2.crp" and so on. The name taken.
+std::string RevealUnderOwnName(OutputFile& upgraded, unsigned permissions) {
+  std::string stem = upgraded.FinalName();
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && stem.find('/', dot) == std::string::npos) stem.resize(dot);
+  std::string method(UpgradeMethod().cliWord);
+  std::transform(method.begin(), method.end(), method.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (int attempt = 1;; ++attempt) {
+    std::string name = stem;
+    name.append(".").append(method);
+    if (attempt > 1) name.append("-").append(std::to_string(attempt));
+    name.append(".crp");
+    if (upgraded.RevealAs(name, permissions)) return name;
+  }
+}
+
+// Puts the finished crypt in place of the classic one, only while the crypt's name still leads
+// to the classic crypt that was read; its bytes are then overwritten before it is removed, so
+// its blocks no longer hold the keyless body. When another file took the name meanwhile, that
+// file is left as it is and the new crypt is kept beside it under a name of its own.
+Outcome RevealUpgrade(OutputFile& upgraded, CFile& classic, const FileIdentity& read,
+                      Desktop& desktop) {
+  const std::string cryptName = upgraded.FinalName();
+  const unsigned permissions = classic.GetPermissions();
+  if (const std::optional<std::string> aside = MoveAsideIfStill(cryptName, read)) {
+    upgraded.Reveal(permissions);
+    Overwrite(classic);
+    classic.Close();
+    CFile::Remove(*aside);
+    desktop.Message(QUORVANE_TEXT("Core", "Upgrade Process Completed."), MessageIcon::Information);
+    return Outcome::Completed;
+  }
+  const std::string keptName = RevealUnderOwnName(upgraded, permissions);
+  desktop.Message(FillText(QUORVANE_TEXT("Core",
+                                         "%1 was changed or replaced while it was being upgraded, "
+                                         "and was left as it is. The Strong crypt was kept as "
+                                         "%2."),
+                           {cryptName, keptName}),
+                  MessageIcon::Exclamation);
+  return Outcome::Failed;
+}
+
 }  // namespace
 
 Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pendingFile) {
@@ -93,8 +168,10 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
     desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for upgrade."), MessageIcon::Stop);
     return Outcome::Failed;
   }
+  // What the replacement at the end checks against: only the crypt that was read is replaced.
+  const FileIdentity read = IdentityOf(crypt);
   const CryptHeader header = ReadCryptHeader(crypt);
-  if (const std::optional<Refusal> refusal = UpgradeRefusal(header, crypt.GetLength())) {
+  if (const std::optional<Refusal> refusal = UpgradeRefusal(header, read, cryptName)) {
     return Tell(*refusal, desktop);
   }
 
@@ -117,26 +194,30 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
                     MessageIcon::Stop);
     return Outcome::Refused;
   }
-  const Made<NewCrypt> newCrypt =
-      PrepareUpgrade(unlocked.object->Plaintext(), std::move(*oldPassword), desktop);
+  const PlainSource source = unlocked.object->Plaintext();
+  const Made<NewCrypt> newCrypt = PrepareUpgrade(source, std::move(*oldPassword), desktop);
   if (!newCrypt.object) return newCrypt.end;
 
-  // The new crypt is written beside the old one and takes its name only once complete and on
-  // the disk; until then the old crypt stands untouched.
+  // The new crypt is written beside the old one and takes its name only once complete, read
+  // back and on the disk; until then the old crypt stands untouched.
   OutputFile upgraded;
   upgraded.PrepareReplacing(cryptName);
-  if (!upgraded.Begin()) {
-    desktop.Message(kCannotCreateCryptText, MessageIcon::Stop);
+  CFileException cause(CFileException::none, cryptName);
+  if (!upgraded.Begin(&cause)) {
+    desktop.Message(FillText(kCannotCreateCryptInFolderText, {cause.GetErrorText()}),
+                    MessageIcon::Stop);
     return Outcome::Failed;
   }
   if (!newCrypt.object->Write(upgraded.File(), desktop)) {
     upgraded.Discard();
     return Outcome::Cancelled;
   }
-  upgraded.Reveal(crypt.GetPermissions());
-  crypt.Close();
-  desktop.Message(QUORVANE_TEXT("Core", "Upgrade Process Completed."), MessageIcon::Information);
-  return Outcome::Completed;
+  // A classic crypt cut or changed meanwhile would make an authenticated crypt of damage.
+  if (!source.unchanged() || !newCrypt.object->GivesBack(upgraded.File())) {
+    upgraded.Discard();
+    return Tell(ChangedWhileReadRefusal(cryptName), desktop);
+  }
+  return RevealUpgrade(upgraded, crypt, read, desktop);
 }
 
 }  // namespace quorvane

@@ -52,6 +52,12 @@ int OperationFault() {
   return hook ? hook->OperationFault() : 0;
 }
 
+// The errno a read of the file must fail with, 0 for none.
+int ReadFault(const std::string& fileName) {
+  FileFaultHook* hook = g_faultHook.load();
+  return hook ? hook->ReadFault(fileName) : 0;
+}
+
 [[noreturn]] void Throw(int error, const std::string& fileName) {
   throw CFileException(CFileException::CauseFromErrno(error), fileName, error);
 }
@@ -188,6 +194,7 @@ namespace {
 std::size_t ReadLoop(int fd, const std::string& fileName, void* buffer, std::size_t count,
                      std::optional<std::uint64_t> offset) {
   if (fd < 0) throw CFileException(CFileException::invalidFile, fileName, EBADF);
+  if (const int error = ReadFault(fileName)) Throw(error, fileName);
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {

@@ -10,12 +10,12 @@
 #include <fstream>
 
 #include "platform/HiddenList.h"
+#include "platform/Temporaries.h"
 
 namespace quorvane {
 
 namespace {
 
-constexpr char kTemporaryMark[] = ".quorvane-partial-";
 constexpr std::size_t kNameMax = 255;  // bytes in one path component
 
 // Six random letters and digits for a temporary's name.
@@ -54,6 +54,7 @@ OutputFile::~OutputFile() {
   // be removed on top of it stays, recognisable by its name.
   m_file.Abort();
   unlink(m_temporary.c_str());
+  UnregisterTemporary(m_temporary);
 }
 
 bool OutputFile::Prepare(const std::string& finalName, CFileException* error) {
@@ -100,22 +101,36 @@ void OutputFile::PrepareReplacing(const std::string& finalName) {
 }
 
 bool OutputFile::Begin(CFileException* error) {
+  // Those an earlier run left are named once, before this run's own stands among them.
+  NoteLeftoversBeside(m_finalName);
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string temporary = TemporaryNameFor(m_finalName);
     CFileException cause(CFileException::none, temporary);
-    if (m_file.Open(temporary, CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
-                    &cause)) {
-      m_temporary = temporary;
-      m_file.SetFilePath(m_finalName);
-      return true;
+    {
+      // Made and known together: a signal that ends the program finds it either way.
+      const SignalsHeldBack held;
+      if (m_file.Open(temporary,
+                      CFile::modeCreateNew | CFile::modeReadWrite | CFile::shareExclusive,
+                      &cause)) {
+        RegisterTemporary(temporary);
+        m_temporary = temporary;
+        m_file.SetFilePath(m_finalName);
+        return true;
+      }
     }
     if (cause.GetOsError() != EEXIST) {
-      if (error) *error = CFileException(cause.GetCause(), m_finalName, cause.GetOsError());
+      // The temporary is made in the final name's folder: a folder that is missing, or where
+      // files may not be made, is the cause.
+      if (error) *error = CFileException(cause.GetCause(), FolderName(), cause.GetOsError());
       return false;
     }
   }
-  if (error) *error = CFileException(CFileException::accessDenied, m_finalName, EEXIST);
+  if (error) *error = CFileException(CFileException::accessDenied, FolderName(), EEXIST);
   return false;
+}
+
+std::string OutputFile::FolderName() const {
+  return m_finalName.find('/') == std::string::npos ? "." : SplitPath(m_finalName).folder;
 }
 
 bool OutputFile::Reveal(unsigned permissions, bool replace) {
@@ -127,10 +142,24 @@ bool OutputFile::Reveal(unsigned permissions, bool replace) {
     return false;
   }
   m_done = true;
+  UnregisterTemporary(m_temporary);
   m_file.Close();
   m_existing.Abort();  // it was replaced; nothing was written to it
   CFile::SyncDirectoryOf(m_finalName);
   return true;
+}
+
+bool OutputFile::RevealAs(const std::string& name, unsigned permissions) {
+  const std::string finalName = m_finalName;
+  const bool replaces = m_replaces;
+  m_finalName = name;
+  m_replaces = false;
+  m_file.SetFilePath(name);
+  if (Reveal(permissions)) return true;
+  m_finalName = finalName;
+  m_replaces = replaces;
+  m_file.SetFilePath(finalName);
+  return false;
 }
 
 void OutputFile::Discard() {
@@ -139,6 +168,7 @@ void OutputFile::Discard() {
   m_file.Abort();
   m_existing.Abort();
   CFile::Remove(m_temporary);
+  UnregisterTemporary(m_temporary);
 }
 
 unsigned OutputFile::UnderUmask(unsigned permissions) {

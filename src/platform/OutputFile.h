@@ -36,8 +36,9 @@ class OutputFile {
   // True when something stands under the final name (a file or a link), so that revealing the
   // output replaces it.
   bool ReplacesExisting() const noexcept { return m_replaces; }
-  // Creates the temporary; false with the cause in *error (a missing folder, no room, ...).
-  // Errors on the temporary name the final name.
+  // Creates the temporary; false with the cause in *error (a missing folder, a folder where
+  // files may not be made, no room, ...), which names the folder. Errors on the temporary name
+  // the final name.
   bool Begin(CFileException* error = nullptr);
 
   CFile& File() noexcept { return m_file; }
@@ -48,6 +49,9 @@ class OutputFile {
   // there at Prepare() unless replace is set: false, with nothing changed, when a file took
   // the free name meanwhile. Throws CFileException naming the final name.
   bool Reveal(unsigned permissions, bool replace = false);
+  // Reveals the output under another name, which it must not replace: false, nothing changed,
+  // when that name is taken. The final name becomes that name.
+  bool RevealAs(const std::string& name, unsigned permissions);
   // Closes and removes the temporary; throws when it cannot be removed. Does nothing once
   // revealed or dropped.
   void Discard();
@@ -56,6 +60,8 @@ class OutputFile {
   static unsigned UnderUmask(unsigned permissions);
 
  private:
+  std::string FolderName() const;
+
   CFile m_file;
   CFile m_existing;  // the file under the final name, held until it is replaced
   std::string m_finalName;

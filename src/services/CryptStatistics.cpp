@@ -4,6 +4,7 @@
 
 #include "format/CryptHeader.h"
 #include "format/CryptMethod.h"
+#include "format/StrongFormat.h"
 #include "format/Windows1252.h"
 #include "platform/CFile.h"
 
@@ -52,6 +53,15 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   stats.cryptSize = file.GetLength();
   stats.originalName = header.OriginalName();
   stats.originalSize = header.OriginalSize();
+  const MethodEntry* method = FindMethod(header.Method());
+  if (method && method->format == CryptFormatKind::Strong) {
+    if (stats.cryptSize < strong::kHeaderBytes) {
+      return StatisticsReading{StatisticsReading::Result::NotACrypt, {}};
+    }
+    if (const auto length = strong::FileLengthForCrypt(stats.cryptSize)) {
+      stats.originalSize = *length;
+    }
+  }
   stats.method = header.Method();
   stats.headerSize = header.HeaderSize();
   stats.version = firstBytes[2] - '0';

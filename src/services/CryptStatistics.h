@@ -9,9 +9,9 @@ namespace quorvane {
 struct CryptStatistics {
   std::string cryptName;  // the crypt's name as it was given
   std::uint64_t cryptSize = 0;
-  std::string originalName;  // the header's name bytes, unchanged (a Windows code page maybe)
-  std::uint32_t originalSize = 0;
-  int method = 0;  // the method byte, read as signed
+  std::string originalName;        // the header's name bytes, unchanged (a Windows code page maybe)
+  std::uint64_t originalSize = 0;  // the header's size field; for a Strong crypt, its length
+  int method = 0;                  // the method byte, read as signed
   std::int32_t headerSize = 0;
   int version = 1;  // the version digit of the magic, 1 to 9
 };
@@ -24,7 +24,9 @@ struct StatisticsReading {
 };
 
 // Opens the crypt exclusively, checks "AX" and a version digit 1 to 9, reads the header and
-// closes the file. Read errors propagate as CFileException.
+// closes the file. A file too short for the header its method's format needs (a Strong header)
+// is not a crypt. A Strong crypt's original size is the one its length gives, which its header's
+// 32-bit field cannot hold from 4 GiB on. Read errors propagate as CFileException.
 StatisticsReading ReadCryptStatistics(const std::string& cryptName);
 
 // The texts of two fields: the method table's statistics label ("Quick (Method 1)", ...), else

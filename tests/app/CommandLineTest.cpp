@@ -7,6 +7,13 @@ namespace {
 
 using Shell = CommandLineInfo::ShellCommand;
 
+// The parameters as a trace shows them: "[-p][/x/a]".
+std::string Shown(const std::vector<std::string>& parameters) {
+  std::string shown;
+  for (const auto& p : parameters) shown += "[" + p + "]";
+  return shown;
+}
+
 TEST(CommandLineTest, SwitchesAndNames) {
   const struct {
     std::vector<std::string> parameters;
@@ -33,8 +40,7 @@ TEST(CommandLineTest, SwitchesAndNames) {
       {{"-Automation", "/x/a"}, Shell::FileNothing, "/x/a"},
   };
   for (const auto& c : cases) {
-    std::string shown;
-    for (const auto& p : c.parameters) shown += "[" + p + "]";
+    const std::string shown = Shown(c.parameters);
     const CommandLineInfo info = ParseStartupCommandLine(c.parameters);
     EXPECT_EQ(info.command, c.command) << shown;
     EXPECT_EQ(info.fileName, c.fileName) << shown;
@@ -75,8 +81,7 @@ TEST(CommandLineTest, ActionSwitchesAndTheirFiles) {
       {{"--encrypt", "/x/a"}, "/x/a", {}},
   };
   for (const auto& c : cases) {
-    std::string shown;
-    for (const auto& p : c.parameters) shown += "[" + p + "]";
+    const std::string shown = Shown(c.parameters);
     const CommandLineInfo info = ParseStartupCommandLine(c.parameters);
     EXPECT_EQ(info.fileName, c.fileName) << shown;
     EXPECT_EQ(info.actions, c.actions) << shown;

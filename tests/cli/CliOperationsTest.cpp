@@ -202,7 +202,8 @@ TEST_F(CliOperations, AnOriginalTheWipeMayNotTouchIsKept) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.MessagesAbout("a.txt"), ElementsAre(c.message));
-    EXPECT_THAT(result.out, IsEmpty()) << "the run ends before the statistics";
+    // The kept crypt is complete: it gets the statistics every crypt gets.
+    EXPECT_THAT(result.out, HasSubstr("Crypt Name:")) << "the kept crypt's statistics";
     EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
     EXPECT_TRUE(FileExists(Path("a.crp"))) << "the finished crypt stays";
     chmod(Path("a.txt").c_str(), 0600);

@@ -40,8 +40,7 @@ std::string AsText(const ByteVector& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-// libsodium's XChaCha20-Poly1305, the reference, under the 24-byte nonce prefix || counter. Its
-// ciphertext pointers must not be null, even for no bytes: the buffers have one byte to spare.
+// libsodium's XChaCha20-Poly1305, the reference, under the 24-byte nonce prefix || counter.
 struct Reference {
   const Key& key;
   const NoncePrefix& prefix;
@@ -49,20 +48,22 @@ struct Reference {
   void Seal(std::uint64_t counter, const ByteVector& header, const ByteVector& plain,
             ByteVector& sealed, Tag& tag) const {
     const Nonce nonce = MakeNonce(prefix, counter);
-    ByteVector out(plain.size() + 1);
+    // One byte more than the chunk, so that an empty chunk passes no null buffer, which
+    // libsodium declares it never takes.
+    sealed.resize(plain.size() + 1);
     crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
-        out.data(), tag.data(), nullptr, plain.data(), plain.size(), header.data(), header.size(),
-        nullptr, nonce.data(), key.data());
-    sealed.assign(out.begin(), out.end() - 1);
+        sealed.data(), tag.data(), nullptr, plain.data(), plain.size(), header.data(),
+        header.size(), nullptr, nonce.data(), key.data());
+    sealed.resize(plain.size());
   }
   bool Opens(std::uint64_t counter, const ByteVector& header, const ByteVector& sealed,
              const Tag& tag) const {
     const Nonce nonce = MakeNonce(prefix, counter);
     ByteVector plain(sealed.size() + 1);
-    ByteVector in = sealed;
-    in.push_back(0);
+    ByteVector input = sealed;
+    input.push_back(0);  // not empty either, as in Seal
     return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
-               plain.data(), nullptr, in.data(), sealed.size(), tag.data(), header.data(),
+               plain.data(), nullptr, input.data(), sealed.size(), tag.data(), header.data(),
                header.size(), nonce.data(), key.data()) == 0;
   }
 };

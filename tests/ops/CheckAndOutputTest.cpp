@@ -123,6 +123,28 @@ TEST_F(DecryptIntoDescriptor, ACancelIsReportedAndTheCryptStays) {
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
 }
 
+// A crypt cut short (or grown) gives part of its file, or more: what went out stays, but the
+// run is not reported complete, so `decrypt -o - x.crp > x && rm x.crp` keeps the crypt.
+TEST_F(DecryptIntoDescriptor, ALengthMismatchIsAFailure) {
+  WriteFileBytes(Path("report.doc"), SampleBytes(3 * 16384));
+  MakeCrypt(Path("report.doc"), Path("a.crp"), "pw");
+  const std::string whole = ReadFileBytes(Path("a.crp"));
+  for (const std::string& changed : {whole.substr(0, whole.size() - 100), whole + "grown"}) {
+    SCOPED_TRACE(changed.size());
+    WriteFileBytes(Path("a.crp"), changed);
+    m_desktop.ClearRecord();
+    const int out = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    m_desktop.AnswerDecryptPassword("pw");
+    EXPECT_EQ(DecryptToOutput(Path("a.crp"), m_desktop, out, "standard output"), Outcome::Failed);
+    close(out);
+    EXPECT_EQ(m_desktop.Record().back(),
+              "message exclamation: WARNING: Decrypted file length does not match the length of "
+              "the original file stored in the encrypted header. The decrypted file may have "
+              "errors.");
+  }
+}
+
 // check and -o - on Strong crypts, with small key-derivation limits.
 class StrongCheckAndOutput : public StrongOpsTest {
  protected:

@@ -55,6 +55,11 @@ std::string MeterLine(const std::string& caption, const std::string& source,
   return "meter: " + caption + " | " + source + " | " + target + " | " + methodLine;
 }
 
+std::string DerivationMeterLine(const std::string& shownPath) {
+  return MeterLine("Deriving the key from your password...", shownPath, "",
+                   "Argon2id: 1 MiB of memory, 1 passes");
+}
+
 std::size_t HeaderLength(const std::string& originalName, const std::string& password) {
   return 17 + MakePasswordSignature(password).size() + originalName.size();
 }

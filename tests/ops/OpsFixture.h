@@ -53,6 +53,10 @@ void MakeCryptQuietly(const std::string& original, const std::string& crypt,
 std::string MeterLine(const std::string& caption, const std::string& source,
                       const std::string& target, const std::string& methodLine);
 
+// What Record() holds for the meter of a Strong key derivation under the test limits of
+// StrongOpsTest, the meter showing shownPath.
+std::string DerivationMeterLine(const std::string& shownPath);
+
 // What Record() holds for the statistics of a crypt made from an original of originalSize
 // bytes under originalName with the password, the crypt being cryptSize bytes long.
 std::string StatisticsLine(const std::string& cryptName, const std::string& originalName,

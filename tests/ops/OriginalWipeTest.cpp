@@ -112,14 +112,6 @@ TEST_F(OriginalWipe, AnOriginalChangedDuringTheEncryptionIsKept) {
          ASSERT_EQ(rename((name + ".new").c_str(), name.c_str()), 0);
        },
        "the newer version", false},
-      {"data appended to it",
-       [](const std::string& name) {
-         const int fd = open(name.c_str(), O_WRONLY | O_APPEND);
-         ASSERT_GE(fd, 0);
-         ASSERT_EQ(write(fd, "more", 4), 4);
-         close(fd);
-       },
-       before + "more", false},
       {"a byte rewritten in place, its time put back",
        [](const std::string& name) {
          struct stat st {};

@@ -177,7 +177,11 @@ TEST_F(RevealedOutput, AFileUnderTheOutputsNameIsReplacedOnlyWithConsent) {
     const Outcome outcome = RunCommand(OnFileDecrypt, m_app, m_desktop);
     EXPECT_EQ(outcome, yes ? Outcome::Completed : Outcome::Cancelled);
     EXPECT_EQ(m_desktop.Record().at(1), Question(doc));
-    EXPECT_EQ(m_desktop.Record().size(), yes ? 5u : 2u);
+    EXPECT_EQ(m_desktop.Record().size(), yes ? 5u : 3u);
+    // No ends the decryption as Cancel at the recorded-place question does: with a word.
+    if (!yes) {
+      EXPECT_EQ(m_desktop.Record().back(), "message information: Decryption Operation Cancelled.");
+    }
     EXPECT_TRUE(ReadFileBytes(doc) == (yes ? docBytes : "edited since"));
   }
 }

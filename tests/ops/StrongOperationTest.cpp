@@ -47,21 +47,22 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
   EXPECT_EQ(bytes.size(), StrongCryptLength(content.size()));
   EXPECT_EQ(bytes.find("report.doc"), std::string::npos) << "the name shows in the crypt";
-  EXPECT_EQ(m_desktop.Record(),
-            (Lines{"encrypt names", "encrypt password",
-                   MeterLine("Encrypting File:", original, crypt, "Using Strong Encryption Method"),
-                   "meter closed",
-                   "statistics: " + crypt + " | " + std::to_string(bytes.size()) +
-                       " | (kept inside the crypt) | " + std::to_string(content.size()) +
-                       " | Strong (Method 5) | 76 | 1.0, 32-Bit (Win95/NT)",
-                   "message information: Encryption Process Completed."}));
+  EXPECT_EQ(
+      m_desktop.Record(),
+      (Lines{"encrypt names", "encrypt password", DerivationMeterLine(original), "meter closed",
+             MeterLine("Encrypting File:", original, crypt, "Using Strong Encryption Method"),
+             "meter closed",
+             "statistics: " + crypt + " | " + std::to_string(bytes.size()) +
+                 " | (kept inside the crypt) | " + std::to_string(content.size()) +
+                 " | Strong (Method 5) | 76 | 1.0, 32-Bit (Win95/NT)",
+             "message information: Encryption Process Completed."}));
 
   std::filesystem::remove(original);
   m_desktop.ClearRecord();
   m_desktop.AnswerDecryptPassword("Tiger7");
   EXPECT_EQ(OnFileOpen(m_app, m_desktop, crypt), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record(),
-            (Lines{"restore window", "decrypt password",
+            (Lines{"restore window", "decrypt password", DerivationMeterLine(crypt), "meter closed",
                    MeterLine("Decrypting File:", crypt, original, "Using Strong Decryption Method"),
                    "meter closed", "message information: Decryption Process Completed."}));
   EXPECT_TRUE(ReadFileBytes(original) == content);

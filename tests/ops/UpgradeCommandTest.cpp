@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -61,7 +63,7 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
       EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Completed);
       EXPECT_EQ(
           m_desktop.Record(),
-          (Lines{"decrypt password", kReason,
+          (Lines{"decrypt password", kReason, DerivationMeterLine(crypt), "meter closed",
                  MeterLine("Encrypting File:", crypt, crypt, "Using Strong Encryption Method"),
                  "meter closed", "message information: Upgrade Process Completed."}));
       const std::string bytes = ReadFileBytes(crypt);
@@ -208,6 +210,95 @@ TEST_F(UpgradeOperation, TheWindowCommandAsksForTheCrypt) {
   EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, ""), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record().front(), "upgrade file");
   EXPECT_EQ(ReadFileBytes(crypt).substr(0, 4), std::string("AX1\x05"));
+}
+
+// The classic crypt is replaced only while its name leads to it: a newer file moved onto the
+// name during the run stays, and the finished crypt is kept beside it under a name of its own.
+TEST_F(UpgradeOperation, AFileMovedOntoTheNameDuringTheRunIsLeftAlone) {
+  const std::string original = Path("c.txt");
+  const std::string crypt = Path("c.crp");
+  const std::string content = SampleBytes(3 * strong::kChunkBytes + 5);
+  WriteFileBytes(original, content);
+  MakeCryptQuietly(original, crypt, "OldWord", "Secure");
+  std::filesystem::remove(original);
+  bool moved = false;
+  m_desktop.OnPercent([&](int) {
+    if (moved) return;
+    moved = true;
+    WriteFileBytes(crypt + ".newer", "a newer crypt");
+    ASSERT_EQ(rename((crypt + ".newer").c_str(), crypt.c_str()), 0);
+  });
+
+  EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Failed);
+  const std::string kept = Path("c.strong.crp");
+  EXPECT_EQ(m_desktop.Record().back(),
+            "message exclamation: " + crypt +
+                " was changed or replaced while it was being upgraded, and was left as it is. "
+                "The Strong crypt was kept as " +
+                kept + ".");
+  EXPECT_EQ(ReadFileBytes(crypt), "a newer crypt");
+  EXPECT_TRUE(TemporariesIn(m_dir.Path()).empty());
+  EXPECT_EQ(DecryptInto(kept, original, "Fresh9"), Outcome::Completed);
+  EXPECT_TRUE(ReadFileBytes(original) == content);
+}
+
+// After the upgrade the classic crypt's keyless bytes are gone from its blocks: a descriptor
+// opened on it before the run reads zeros, however long it was.
+TEST_F(UpgradeOperation, TheClassicBytesAreOverwrittenBeforeTheyAreFreed) {
+  const std::string original = Path("o.txt");
+  const std::string crypt = Path("o.crp");
+  WriteFileBytes(original, SampleBytes(100000));
+  MakeCryptQuietly(original, crypt, "OldWord", "Maximum");
+  const std::string before = ReadFileBytes(crypt);
+  const int held = open(crypt.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+
+  EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Completed);
+  std::string after(before.size() + 1, 'x');
+  const ssize_t got = pread(held, after.data(), after.size(), 0);
+  close(held);
+  ASSERT_EQ(got, static_cast<ssize_t>(before.size())) << "the old file keeps its length";
+  after.resize(before.size());
+  EXPECT_TRUE(after == std::string(before.size(), '\0')) << "the keyless body is overwritten";
+  EXPECT_EQ(ReadFileBytes(crypt).substr(0, 4), std::string("AX1\x05"));
+}
+
+// Another name of the classic crypt would keep its keyless bytes: refused before any password.
+TEST_F(UpgradeOperation, AHardLinkedCryptIsRefusedBeforeAnyPassword) {
+  const std::string original = Path("k.txt");
+  const std::string crypt = Path("k.crp");
+  WriteFileBytes(original, "linked words");
+  MakeCryptQuietly(original, crypt, "OldWord", "Secure");
+  ASSERT_EQ(link(crypt.c_str(), Path("k-backup.crp").c_str()), 0);
+  const std::string before = ReadFileBytes(crypt);
+
+  EXPECT_EQ(OnFileUpgrade(m_app, m_desktop, crypt), Outcome::Refused);
+  EXPECT_EQ(m_desktop.Record(),
+            (Lines{"message exclamation: " + crypt +
+                   " has other hard links, which would keep the classic crypt's keyless bytes "
+                   "after an upgrade, so it was not upgraded."}));
+  ExpectUnchanged(crypt, before);
+}
+
+// A classic crypt cut while it is read would seal zeros into an authentic crypt: nothing is
+// made, and the user is told which file changed.
+TEST_F(UpgradeOperation, ACryptCutWhileItIsReadMakesNoNewCrypt) {
+  const std::string original = Path("z.txt");
+  const std::string crypt = Path("z.crp");
+  WriteFileBytes(original, SampleBytes(6 * strong::kChunkBytes));
+  MakeCryptQuietly(original, crypt, "OldWord", "Secure");
+  bool cut = false;
+  m_desktop.OnPercent([&](int) {
+    if (cut) return;
+    cut = true;
+    ASSERT_EQ(truncate(crypt.c_str(), 60000), 0);
+  });
+
+  EXPECT_EQ(Upgrade(crypt, "OldWord", "Fresh9"), Outcome::Failed);
+  EXPECT_EQ(m_desktop.Record().back(),
+            "message stop: " + crypt + " changed while it was being read; nothing was written.");
+  EXPECT_EQ(ReadFileBytes(crypt).substr(0, 4), std::string("AX1\x02")) << "still the classic one";
+  EXPECT_TRUE(TemporariesIn(m_dir.Path()).empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "format/StrongFormat.h"
 #include "platform/CFile.h"
 #include "services/CryptStatistics.h"
 #include "support/TempDir.h"
@@ -69,7 +71,8 @@ TEST(CryptStatistics, MethodLabelsAndVersionDigits) {
   }
   // A Strong crypt keeps its name inside, where only the password reaches it.
   TempDir strongDir;
-  const StatisticsReading strong = StatsOf(strongDir, SoundCrypt(5, "a.txt", "xyz"));
+  const StatisticsReading strong =
+      StatsOf(strongDir, SoundCrypt(5, "a.txt", "xyz") + std::string(strong::kHeaderBytes, '\0'));
   ASSERT_EQ(strong.result, Result::Ok);
   EXPECT_EQ(MethodLabel(strong.statistics.method), "Strong (Method 5)");
   EXPECT_EQ(OriginalNameLabel(strong.statistics), "(kept inside the crypt)");
@@ -149,6 +152,32 @@ TEST(CryptStatistics, DamagedSizeFieldsReadWithoutACrash) {
     EXPECT_EQ(std::to_string(stats.originalSize), c.originalSize) << c.what;
     EXPECT_EQ(stats.originalName, c.name) << c.what;
     EXPECT_EQ(stats.cryptSize, c.bytes.size()) << c.what;
+  }
+}
+
+// A Strong crypt's original size is the one its length gives, also past the header's 32 bits;
+// a file too short for a Strong header is not a crypt, whatever its first bytes say.
+TEST(CryptStatistics, AStrongCryptIsMeasuredByItsLength) {
+  strong::Parameters parameters;
+  parameters.passes = 1;
+  parameters.memoryKiB = 8;
+  const std::uint64_t fiveGiB = std::uint64_t{5} << 30;
+  const std::string header =
+      strong::BuildHeaderPrefix(fiveGiB, parameters) + std::string(strong::kTagBytes, '\0');
+  TempDir dir;
+  WriteFileBytes(dir / "big.crp", header);
+  const std::uint64_t cryptLength = strong::kHeaderBytes + strong::kSealedInfoBytes + fiveGiB +
+                                    strong::DataChunkCount(fiveGiB) * strong::kTagBytes;
+  ASSERT_EQ(truncate((dir / "big.crp").c_str(), static_cast<off_t>(cryptLength)), 0);  // sparse
+  const StatisticsReading big = ReadCryptStatistics(dir / "big.crp");
+  ASSERT_EQ(big.result, Result::Ok);
+  EXPECT_EQ(big.statistics.originalSize, fiveGiB);
+  EXPECT_EQ(big.statistics.cryptSize, cryptLength);
+
+  for (const std::string& cut :
+       {std::string("AX1\x05"), header.substr(0, strong::kHeaderBytes - 1)}) {
+    SCOPED_TRACE(cut.size());
+    EXPECT_EQ(StatsOf(dir, cut).result, Result::NotACrypt);
   }
 }
 

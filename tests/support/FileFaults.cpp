@@ -33,6 +33,23 @@ class Faults : public FileFaultHook {
     return 0;
   }
 
+  int ReadFault(const std::string& fileName) override {
+    std::lock_guard lock(m_mutex);
+    if (!m_readNameEnd || fileName.size() < m_readNameEnd->size() ||
+        fileName.compare(fileName.size() - m_readNameEnd->size(), std::string::npos,
+                         *m_readNameEnd) != 0) {
+      return 0;
+    }
+    m_readNameEnd.reset();
+    return m_readError;
+  }
+
+  void SetRead(std::optional<std::string> nameEnd, int error) {
+    std::lock_guard lock(m_mutex);
+    m_readNameEnd = std::move(nameEnd);
+    m_readError = error;
+  }
+
   void SetWrite(std::optional<std::uint64_t> bytesBeforeFault, int error) {
     std::lock_guard lock(m_mutex);
     m_bytesLeft = bytesBeforeFault;
@@ -58,6 +75,8 @@ class Faults : public FileFaultHook {
   std::optional<std::uint64_t> m_operationsLeft;  // operations before one fails
   int m_operationError = EIO;
   std::uint64_t m_operations = 0;
+  std::optional<std::string> m_readNameEnd;  // reads of files whose name ends so fail
+  int m_readError = EIO;
 };
 
 // Installed the first time a test asks for a fault, and kept for the rest of the process.
@@ -82,6 +101,10 @@ void SetOperationFault(std::optional<std::uint64_t> operationsBeforeFault, int e
 
 std::uint64_t FileOperations() {
   return TheFaults().Operations();
+}
+
+void SetReadFault(std::optional<std::string> nameEnd, int error) {
+  TheFaults().SetRead(std::move(nameEnd), error);
 }
 
 }  // namespace quorvane::test

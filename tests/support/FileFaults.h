@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quorvane::test {
 
@@ -16,5 +17,8 @@ void SetWriteFault(std::optional<std::uint64_t> bytesBeforeFault, int error = EN
 // operations since this was last called.
 void SetOperationFault(std::optional<std::uint64_t> operationsBeforeFault, int error = EIO);
 std::uint64_t FileOperations();
+// The next read of a file whose name ends with nameEnd fails with the given errno (once);
+// std::nullopt switches it off.
+void SetReadFault(std::optional<std::string> nameEnd, int error = EIO);
 
 }  // namespace quorvane::test

@@ -21,10 +21,10 @@ const char* IconName(MessageIcon icon) {
 
 class ScriptedMeter : public ProgressMeter {
  public:
-  ScriptedMeter(ScriptedDesktop& desktop, std::optional<int> cancelAt)
-      : m_desktop(desktop), m_cancelAt(cancelAt) {}
+  explicit ScriptedMeter(ScriptedDesktop& desktop) : m_desktop(desktop) {}
   void Begin(const std::string& caption, const std::string& sourcePath,
              const std::string& targetPath, const std::string& methodLine) override {
+    m_cancelAt = m_desktop.TakeCancelRule(caption);
     m_desktop.Note("meter: " + caption + " | " + sourcePath + " | " + targetPath + " | " +
                    methodLine);
   }
@@ -71,6 +71,9 @@ void ScriptedDesktop::AnswerConfirm(bool ok) {
 void ScriptedDesktop::AnswerReplace(bool yes) {
   m_answers.push_back({Kind::Replace, yes, {}, {}, {}});
 }
+void ScriptedDesktop::AnswerCostlyCrypt(bool yes) {
+  m_answers.push_back({Kind::CostlyCrypt, yes, {}, {}, {}});
+}
 void ScriptedDesktop::AnswerEncryptNames(std::optional<FileNames> names) {
   m_answers.push_back({Kind::EncryptNames, names.has_value(), std::move(names), {}, {}});
 }
@@ -100,8 +103,17 @@ void ScriptedDesktop::AnswerRecordedPlace(RestorePlace place) {
   m_answers.push_back({Kind::RecordedPlace, true, {}, {}, {}, place});
 }
 
-void ScriptedDesktop::CancelMeterAtPercent(int percent) {
-  m_cancelAt = percent;
+void ScriptedDesktop::CancelMeterAtPercent(int percent, std::string caption) {
+  m_cancelAt.emplace(percent, std::move(caption));
+}
+std::optional<int> ScriptedDesktop::TakeCancelRule(const std::string& caption) {
+  constexpr char kDerivation[] = "Deriving the key from your password...";
+  if (!m_cancelAt) return std::nullopt;
+  const std::string& wanted = m_cancelAt->second;
+  if (wanted.empty() ? caption == kDerivation : caption != wanted) return std::nullopt;
+  const int percent = m_cancelAt->first;
+  m_cancelAt.reset();
+  return percent;
 }
 void ScriptedDesktop::OnPercent(std::function<void(int)> callback) {
   m_onPercent = std::move(callback);
@@ -153,6 +165,13 @@ bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {
 bool ScriptedDesktop::ConfirmReplace(const std::string& existingName) {
   m_record.push_back("question: " + existingName + " already exists.\nDo you want to replace it?");
   auto answer = Take(Kind::Replace, "replace");
+  return answer && answer->ok;
+}
+
+bool ScriptedDesktop::ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) {
+  m_record.push_back("costly crypt: " + std::to_string(seconds) + " s, " +
+                     std::to_string(memoryMiB) + " MiB");
+  auto answer = Take(Kind::CostlyCrypt, "costly crypt");
   return answer && answer->ok;
 }
 
@@ -223,9 +242,7 @@ void ScriptedDesktop::ShowStatistics(const CryptStatistics& s) {
 }
 
 std::unique_ptr<ProgressMeter> ScriptedDesktop::NewProgressMeter() {
-  auto cancelAt = m_cancelAt;
-  m_cancelAt.reset();
-  return std::make_unique<ScriptedMeter>(*this, cancelAt);
+  return std::make_unique<ScriptedMeter>(*this);
 }
 
 std::unique_ptr<WipeMeter> ScriptedDesktop::NewWipeMeter() {

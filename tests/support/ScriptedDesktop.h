@@ -26,6 +26,7 @@ namespace quorvane::test {
 //   "encrypt password" / "decrypt password" / "statistics file" / "options"
 //   "upgrade file" / "upgrade password: <reason>"
 //   "recorded place: <path>"
+//   "costly crypt: <seconds> s, <memory> MiB"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
 //     (the values as the statistics dialog shows them)
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
@@ -53,10 +54,15 @@ class ScriptedDesktop : public Desktop {
   // nullopt closes the options dialog with Cancel; a value is what the user left there on OK.
   void AnswerOptions(std::optional<AppOptions> options);
   void AnswerRecordedPlace(RestorePlace place);
+  // Yes (true) or No to the question before a costly key derivation.
+  void AnswerCostlyCrypt(bool yes);
 
-  // The next progress meter reports a cancel once SetPercent has been called with a value of at
-  // least this percentage.
-  void CancelMeterAtPercent(int percent);
+  // The next progress meter that copies a file (or, with a caption, the next meter begun with
+  // that caption, such as a key derivation's) reports a cancel once SetPercent has been called
+  // with a value of at least this percentage.
+  void CancelMeterAtPercent(int percent, std::string caption = {});
+  // Hands the pending cancel rule to a meter begun with this caption, when it is for it.
+  std::optional<int> TakeCancelRule(const std::string& caption);
   // Called on every SetPercent of every meter (after the cancel rule above), for tests that
   // start work while a routine copies.
   void OnPercent(std::function<void(int)> callback);
@@ -90,6 +96,7 @@ class ScriptedDesktop : public Desktop {
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
+  bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
   void ShowStatistics(const CryptStatistics& statistics) override;
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
@@ -115,7 +122,8 @@ class ScriptedDesktop : public Desktop {
     UpgradeFile,
     UpgradePassword,
     Options,
-    RecordedPlace
+    RecordedPlace,
+    CostlyCrypt
   };
   struct Answer {
     Kind kind;
@@ -132,7 +140,7 @@ class ScriptedDesktop : public Desktop {
   std::vector<int> m_percents;
   std::optional<AppOptions> m_optionsShown;
   std::vector<std::string> m_restored;
-  std::optional<int> m_cancelAt;
+  std::optional<std::pair<int, std::string>> m_cancelAt;  // percent, caption
   std::function<void(int)> m_onPercent;
   std::function<void(const std::string&)> m_onRecord;
 };
