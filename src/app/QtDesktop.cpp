@@ -61,21 +61,21 @@ std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSou
   return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
-std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
-  CEncryptPasswordDlg dialog(MainWindow());
+std::optional<SecretBuffer> QtDesktop::AskEncryptPassword(PasswordKind kind) {
+  CEncryptPasswordDlg dialog(MainWindow(), kind);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
 std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason) {
-  CEncryptPasswordDlg dialog(MainWindow());
+  CEncryptPasswordDlg dialog(MainWindow(), PasswordKind::Strong);
   dialog.ShowReason(CoreText(reason));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
-std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
-  CDecryptPasswordDlg dialog(MainWindow());
+std::optional<SecretBuffer> QtDesktop::AskDecryptPassword(PasswordKind kind) {
+  CDecryptPasswordDlg dialog(MainWindow(), kind);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }

@@ -140,6 +140,8 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
   RunGuard guard(run.guard, run.options, desktop);
   const bool several = files.size() > 1;
   int status = kExitCompleted;
+  // One state for the run, as the window keeps one: what the run told once stays told.
+  AppState state;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (Interrupted()) {
       WriteErrorLine("quorvane-cli: interrupted; " + std::to_string(files.size() - i) +
@@ -152,7 +154,6 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
       status = kExitNotCompleted;
       continue;
     }
-    AppState state;
     state.options = run.options;
     desktop.SetCurrentFile(name, files[i], several);
     desktop.SetRunPosition(i);

@@ -32,7 +32,8 @@ struct EncryptRequest {
 
 // The request, or how the command ended on the way (the user told where that is the custom).
 std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Desktop& desktop,
-                                                        const std::string& pendingName) {
+                                                        const std::string& pendingName,
+                                                        PasswordKind kind) {
   std::optional<FileNames> names = desktop.AskEncryptNames(pendingName);
   if (!names) return Outcome::Cancelled;
   std::string cryptName = names->target;
@@ -42,7 +43,7 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   }
   if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
 
-  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind);
   if (!password) {
     desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
                     MessageIcon::Information);
@@ -50,7 +51,7 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   }
   // The desktops refuse such a password where it is typed; this keeps any other caller from
   // reaching the misleading "Cannot create encrypted file." for it.
-  if (auto refusal = NewPasswordRefusal(password->view())) {
+  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
@@ -94,8 +95,9 @@ void MarkHidden(const std::string& fileName) {
 // Reveals the written crypt and does what the options ask after it: wipes the original (once
 // the crypt, read back, gave it back), shows the statistics, marks the crypt hidden. A crypt
 // whose original was kept gets the statistics and the mark all the same: it is complete.
-Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newCrypt,
-                    CFile& original, const FileIdentity& encrypted, Desktop& desktop) {
+Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, OutputFile& crypt,
+                    NewCrypt& newCrypt, CFile& original, const FileIdentity& encrypted,
+                    Desktop& desktop) {
   const bool wipe = options.WipeandDeleteOriginalFile != 0;
   bool cryptGivesBack = false;
   std::optional<CFileException> readBackError;
@@ -115,6 +117,7 @@ Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newC
   if (readBackError) desktop.ReportFileError(*readBackError);
 
   const std::string cryptName = crypt.FinalName();
+  desktop.CryptMade(cryptName, method);
   const bool wiped =
       !wipe || WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop);
   original.Close();
@@ -130,8 +133,10 @@ Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newC
 
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
 
-  std::variant<EncryptRequest, Outcome> asked = AskEncryptRequest(app, desktop, pendingName);
+  std::variant<EncryptRequest, Outcome> asked =
+      AskEncryptRequest(app, desktop, pendingName, PasswordKindOf(&method));
   if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
   EncryptRequest& request = std::get<EncryptRequest>(asked);
 
@@ -145,12 +150,11 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // What the wipe checks against: only the file that was read is ever wiped.
   const FileIdentity encrypted = IdentityOf(original);
   const PlainSource source = SourceOf(original, request.originalName, encrypted);
-  const CryptFormat& format = FormatOfMethodName(app.options.EncryptionMethod);
+  const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return Tell(*refusal, desktop);
   }
-  Made<NewCrypt> newCrypt =
-      format.Prepare(source, *request.password, app.options.EncryptionMethod, desktop);
+  Made<NewCrypt> newCrypt = format.Prepare(source, *request.password, method.profileName, desktop);
   request.password.reset();  // the header or the key holds what is needed of it
   if (!newCrypt.object) return newCrypt.end;
 
@@ -171,7 +175,7 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
     crypt.Discard();
     return Tell(ChangedWhileReadRefusal(request.originalName), desktop);
   }
-  return FinishCrypt(app.options, crypt, *newCrypt.object, original, encrypted, desktop);
+  return FinishCrypt(app.options, method, crypt, *newCrypt.object, original, encrypted, desktop);
 }
 
 }  // namespace quorvane

@@ -10,25 +10,27 @@
 
 namespace quorvane {
 
-Made<UnlockedCrypt> OpenAndUnlock(const std::string& cryptName, const SecretBuffer& password,
-                                  Desktop& desktop, CFile& crypt) {
-  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
-    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for decryption."),
-                    MessageIcon::Stop);
-    return {nullptr, Outcome::Failed};
-  }
-  const CryptHeader header = ReadCryptHeader(crypt);
-  return FormatOfHeader(header).Unlock(crypt, header, password, desktop);
-}
-
 Made<UnlockedCrypt> AskPasswordAndUnlock(const std::string& cryptName, const char* cancelledText,
                                          Desktop& desktop, CFile& crypt) {
-  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
+  // The header is read before the password is asked, so that the dialog takes what the crypt's
+  // method takes; a crypt that does not open is told after the password, as always.
+  std::optional<CryptHeader> header;
+  if (crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
+    header = ReadCryptHeader(crypt);
+  }
+  const PasswordKind kind =
+      header ? PasswordKindOf(FindMethod(header->Method())) : PasswordKind::Classic;
+  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword(kind);
   if (!password) {
     desktop.Message(cancelledText, MessageIcon::Information);
     return {nullptr, Outcome::Cancelled};
   }
-  return OpenAndUnlock(cryptName, *password, desktop, crypt);
+  if (!header) {
+    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for decryption."),
+                    MessageIcon::Stop);
+    return {nullptr, Outcome::Failed};
+  }
+  return FormatOfHeader(*header).Unlock(crypt, *header, *password, desktop);
 }
 
 }  // namespace quorvane

@@ -278,6 +278,7 @@ TEST_F(QtDesktopTest, CancelInTheMeterStopsARunningEncryption) {
   WriteFileBytes(original, contents);
   QtDesktop desktop(m_main.get(), m_files);
   AppState app;
+  app.options.EncryptionMethod = "Secure";  // the copy's meter is the first
   app.m_strPendingFile = original;
 
   // Runs only when events are processed, that is inside the meter's pump.
