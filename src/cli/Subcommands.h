@@ -20,6 +20,7 @@ struct EncryptRequest {
   bool yes = false;
   bool force = false;
   bool quiet = false;
+  bool askEach = false;
   PasswordInput password;
 };
 
@@ -31,6 +32,7 @@ struct DecryptRequest {
   bool quiet = false;
   bool toRecordedPath = false;
   bool allowCostlyCrypt = false;
+  bool askEach = false;
   PasswordInput password;
 
   bool ToStandardOutput() const { return output == "-"; }
@@ -40,6 +42,7 @@ struct CheckRequest {
   std::vector<std::string> files;
   bool quiet = false;
   bool allowCostlyCrypt = false;
+  bool askEach = false;
   PasswordInput password;
 };
 

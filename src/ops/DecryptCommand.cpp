@@ -15,6 +15,35 @@
 
 namespace quorvane {
 
+namespace {
+
+// The file the crypt restores when the user named none: its recorded name, placed as the
+// recorded-place rules say; nullopt when the user cancelled (and was told).
+std::optional<std::string> RecordedTarget(const UnlockedCrypt& unlocked,
+                                          const std::string& cryptName, Desktop& desktop) {
+  const HeaderTarget recorded =
+      TargetNameFromRecordedName(unlocked.RecordedName(), cryptName, desktop);
+  if (!recorded.cancelled) return recorded.name;
+  desktop.Message(kDecryptCancelledText, MessageIcon::Information);
+  return std::nullopt;
+}
+
+// Removes the decrypted crypt, only while its name leads to the crypt that was read. Removing a
+// file takes its folder's leave, not the file's: a read-only crypt goes too. A file put under
+// the crypt's name meanwhile is not the crypt, and stays: the run then does not complete.
+Outcome RemoveDecryptedCrypt(const std::string& cryptName, const FileIdentity& readCrypt,
+                             Desktop& desktop) {
+  if (RemoveIfStill(cryptName, readCrypt)) return Outcome::Completed;
+  desktop.Message(FillText(QUORVANE_TEXT("Core",
+                                         "%1 is no longer the crypt that was decrypted: it was "
+                                         "changed or replaced meanwhile, so it was not deleted."),
+                           {cryptName}),
+                  MessageIcon::Exclamation);
+  return Outcome::Failed;
+}
+
+}  // namespace
+
 Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
 
@@ -36,13 +65,10 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // What the removal at the end checks against: only the crypt that was read is removed.
   const FileIdentity readCrypt = IdentityOf(crypt);
   if (targetName.empty()) {
-    const HeaderTarget recorded =
-        TargetNameFromRecordedName(unlocked.object->RecordedName(), cryptName, desktop);
-    if (recorded.cancelled) {
-      desktop.Message(kDecryptCancelledText, MessageIcon::Information);
-      return Outcome::Cancelled;
-    }
-    targetName = recorded.name;
+    const std::optional<std::string> recorded =
+        RecordedTarget(*unlocked.object, cryptName, desktop);
+    if (!recorded) return Outcome::Cancelled;
+    targetName = *recorded;
   }
 
   if (!desktop.MayRestore(targetName)) return Outcome::Refused;
@@ -66,15 +92,8 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
   // the crypt, the only copy of the rest; the run did not complete.
   if (end == BodyEnd::LengthDiffers) return Outcome::Failed;
-  // Removing a file takes its folder's leave, not the file's: a read-only crypt goes too. A file
-  // put under the crypt's name meanwhile is not the crypt, and stays.
-  if (app.options.DeleteCryptAfterDecryption && !RemoveIfStill(cryptName, readCrypt)) {
-    desktop.Message(FillText(QUORVANE_TEXT("Core",
-                                           "%1 is no longer the crypt that was decrypted: it was "
-                                           "changed or replaced meanwhile, so it was not "
-                                           "deleted."),
-                             {cryptName}),
-                    MessageIcon::Exclamation);
+  if (app.options.DeleteCryptAfterDecryption &&
+      RemoveDecryptedCrypt(cryptName, readCrypt, desktop) != Outcome::Completed) {
     return Outcome::Failed;
   }
   desktop.Message(kDecryptCompletedText, MessageIcon::Information);

@@ -141,10 +141,9 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   EncryptRequest& request = std::get<EncryptRequest>(asked);
 
   CFile original;
-  if (!original.Open(request.originalName, CFile::modeRead | CFile::shareExclusive)) {
-    desktop.Message(
-        QUORVANE_TEXT("Core", "Cannot open file selected for encryption. Process aborted."),
-        MessageIcon::Stop);
+  CFileException cause(CFileException::none, request.originalName);
+  if (!original.Open(request.originalName, CFile::modeRead | CFile::shareExclusive, &cause)) {
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
     return Outcome::Failed;
   }
   // What the wipe checks against: only the file that was read is ever wiped.

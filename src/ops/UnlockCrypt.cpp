@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "format/CryptHeader.h"
+#include "ops/CommandTexts.h"
 #include "ops/Desktop.h"
 #include "platform/CFile.h"
 #include "platform/CoreTexts.h"
@@ -14,8 +15,9 @@ Made<UnlockedCrypt> AskPasswordAndUnlock(const std::string& cryptName, const cha
                                          Desktop& desktop, CFile& crypt) {
   // The header is read before the password is asked, so that the dialog takes what the crypt's
   // method takes; a crypt that does not open is told after the password, as always.
+  CFileException cause(CFileException::none, cryptName);
   std::optional<CryptHeader> header;
-  if (crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
+  if (crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
     header = ReadCryptHeader(crypt);
   }
   const PasswordKind kind =
@@ -26,8 +28,7 @@ Made<UnlockedCrypt> AskPasswordAndUnlock(const std::string& cryptName, const cha
     return {nullptr, Outcome::Cancelled};
   }
   if (!header) {
-    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for decryption."),
-                    MessageIcon::Stop);
+    desktop.OpenFailed(kOpenForDecryptionText, cause);
     return {nullptr, Outcome::Failed};
   }
   return FormatOfHeader(*header).Unlock(crypt, *header, *password, desktop);

@@ -151,6 +151,29 @@ Outcome RevealUpgrade(OutputFile& upgraded, CFile& classic, const FileIdentity& 
   return Outcome::Failed;
 }
 
+// Writes the new crypt into a temporary beside cryptName and reads it back. Completed when it is
+// whole and gives back the classic body, which did not change meanwhile (a classic crypt cut or
+// changed while it was read would make an authenticated crypt of damage).
+Outcome WriteUpgrade(OutputFile& upgraded, const std::string& cryptName, NewCrypt& newCrypt,
+                     const PlainSource& source, Desktop& desktop) {
+  upgraded.PrepareReplacing(cryptName);
+  CFileException cause(CFileException::none, cryptName);
+  if (!upgraded.Begin(&cause)) {
+    desktop.Message(FillText(kCannotCreateCryptInFolderText, {cause.GetErrorText()}),
+                    MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  if (!newCrypt.Write(upgraded.File(), desktop)) {
+    upgraded.Discard();
+    return Outcome::Cancelled;
+  }
+  if (!source.unchanged() || !newCrypt.GivesBack(upgraded.File())) {
+    upgraded.Discard();
+    return Tell(ChangedWhileReadRefusal(cryptName), desktop);
+  }
+  return Outcome::Completed;
+}
+
 }  // namespace
 
 Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pendingFile) {
@@ -164,8 +187,10 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
   // Held for writing (so a read-only crypt is refused before any work) and locked to the end;
   // it is only read. The new crypt replaces it by name, so a link is not followed.
   CFile crypt;
-  if (!crypt.Open(cryptName, CFile::modeReadWrite | CFile::modeNoFollow | CFile::shareExclusive)) {
-    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for upgrade."), MessageIcon::Stop);
+  CFileException cause(CFileException::none, cryptName);
+  if (!crypt.Open(cryptName, CFile::modeReadWrite | CFile::modeNoFollow | CFile::shareExclusive,
+                  &cause)) {
+    desktop.OpenFailed(kOpenForUpgradeText, cause);
     return Outcome::Failed;
   }
   // What the replacement at the end checks against: only the crypt that was read is replaced.
@@ -202,22 +227,8 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
   // The new crypt is written beside the old one and takes its name only once complete, read
   // back and on the disk; until then the old crypt stands untouched.
   OutputFile upgraded;
-  upgraded.PrepareReplacing(cryptName);
-  CFileException cause(CFileException::none, cryptName);
-  if (!upgraded.Begin(&cause)) {
-    desktop.Message(FillText(kCannotCreateCryptInFolderText, {cause.GetErrorText()}),
-                    MessageIcon::Stop);
-    return Outcome::Failed;
-  }
-  if (!newCrypt.object->Write(upgraded.File(), desktop)) {
-    upgraded.Discard();
-    return Outcome::Cancelled;
-  }
-  // A classic crypt cut or changed meanwhile would make an authenticated crypt of damage.
-  if (!source.unchanged() || !newCrypt.object->GivesBack(upgraded.File())) {
-    upgraded.Discard();
-    return Tell(ChangedWhileReadRefusal(cryptName), desktop);
-  }
+  const Outcome written = WriteUpgrade(upgraded, cryptName, *newCrypt.object, source, desktop);
+  if (written != Outcome::Completed) return written;
   return RevealUpgrade(upgraded, crypt, read, desktop);
 }
 

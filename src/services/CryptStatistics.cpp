@@ -33,8 +33,10 @@ std::string VersionLabel(int version) {
 StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   StatisticsReading reading;
   CFile file;
-  if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
+  CFileException cause(CFileException::none, cryptName);
+  if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
     reading.result = StatisticsReading::Result::CannotOpen;
+    reading.osError = cause.GetOsError();
     return reading;
   }
   std::array<char, 3> firstBytes{};
@@ -56,7 +58,7 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   const MethodEntry* method = FindMethod(header.Method());
   if (method && method->format == CryptFormatKind::Strong) {
     if (stats.cryptSize < strong::kHeaderBytes) {
-      return StatisticsReading{StatisticsReading::Result::NotACrypt, {}};
+      return StatisticsReading{StatisticsReading::Result::NotACrypt, 0, {}};
     }
     if (const auto length = strong::FileLengthForCrypt(stats.cryptSize)) {
       stats.originalSize = *length;

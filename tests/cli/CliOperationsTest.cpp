@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CliFixture.h"
 #include "format/CryptHeader.h"
@@ -136,7 +137,8 @@ TEST_F(CliOperations, CryptNamedLikeTheSourceKeepsTheOriginal) {
       Cli({"encrypt", "-o", "a.txt", "--password-file", PasswordFile("pw\n"), "a.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.MessagesAbout("a.txt"),
-              ElementsAre("Cannot create encrypted file. Process aborted."));
+              ElementsAre("Cannot create encrypted file. Process aborted. (in use: it is this "
+                          "run's input, or another run holds it)"));
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
 }
 
@@ -339,6 +341,7 @@ TEST_F(CliOperations, QuietDropsInformationAndStatistics) {
   EXPECT_TRUE(FileExists(Path("a.crp")));
 
   // Warnings and failures still show.
+  std::remove(Path("a.txt").c_str());
   const CliResult failed =
       Cli({"decrypt", "-q", "--password-file", PasswordFile("other\n", "pw2"), "a.crp"});
   EXPECT_EQ(failed.status, 1);
@@ -368,9 +371,9 @@ TEST_F(CliOperations, TwoSourcesOfOneRunNeverShareACrypt) {
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(
         result.ErrLines(),
-        ElementsAre(std::string("quorvane-cli: ") + c.first + ": " + ClassicWarning("Secure"),
-                    std::string("quorvane-cli: ") + c.second + ": not encrypted: " + Path(c.crypt) +
-                        " is the crypt of an earlier file of this run"));
+        ElementsAre(std::string("quorvane-cli: ") + c.second + ": not encrypted: " + Path(c.crypt) +
+                        " is the crypt of an earlier file of this run",
+                    std::string("quorvane-cli: ") + c.first + ": " + ClassicWarning("Secure")));
     EXPECT_EQ(ReadFileBytes(Path(c.second)), "second file");
     EXPECT_FALSE(FileExists(Path(c.first)));
 
@@ -409,12 +412,13 @@ TEST_F(CliOperations, SeveralFilesRunOnAndReportTheWorst) {
   const CliResult result = Cli({"encrypt", "--password-fd", "3", "a.txt", "missing.txt", "c.txt"},
                                "one password for all\n");
   EXPECT_EQ(result.status, 1);
-  // Each line names its file, so the failing one stands out.
+  // Each line names its file, so the failing one stands out; what needs no password is
+  // checked for every file before the first password, with the system's reason.
   EXPECT_THAT(result.ErrLines(),
-              ElementsAre("quorvane-cli: a.txt: " + ClassicWarning("Secure"),
+              ElementsAre("quorvane-cli: missing.txt: Cannot open file selected for encryption. "
+                          "Process aborted. (No such file or directory)",
+                          "quorvane-cli: a.txt: " + ClassicWarning("Secure"),
                           std::string("quorvane-cli: a.txt: ") + kEncrypted,
-                          "quorvane-cli: missing.txt: Cannot open file selected for encryption. "
-                          "Process aborted.",
                           "quorvane-cli: c.txt: " + ClassicWarning("Secure"),
                           std::string("quorvane-cli: c.txt: ") + kEncrypted));
   EXPECT_TRUE(FileExists(Path("a.crp")));

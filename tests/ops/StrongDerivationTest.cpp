@@ -65,6 +65,7 @@ TEST_F(StrongDerivation, ACostlyCryptAsksFirst) {
   const std::string crypt = Path("c.crp");
   WriteFileBytes(original, "words");
   MakeCrypt(original, crypt, "pw", "Strong");
+  std::filesystem::remove(original);
   // 16 passes over 1 GiB, the most a header may ask.
   std::string bytes = ReadFileBytes(crypt);
   bytes[strong::kPassesOffset] = 16;
@@ -80,6 +81,20 @@ TEST_F(StrongDerivation, ACostlyCryptAsksFirst) {
   EXPECT_EQ(m_desktop.Record(), (std::vector<std::string>{"decrypt password (Strong)",
                                                           "costly crypt: 28 s, 1024 MiB"}));
   EXPECT_EQ(ReadFileBytes(crypt), bytes);
+
+  // Yes pays it: the derivation starts under its meter (cancelled here at once; its thread
+  // ends with the test's process).
+  m_desktop.ClearRecord();
+  m_desktop.AnswerDecryptPassword("pw");
+  m_desktop.AnswerCostlyCrypt(true);
+  m_desktop.CancelMeterAtPercent(0, kDeriving);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record(),
+            (std::vector<std::string>{
+                "decrypt password (Strong)", "costly crypt: 28 s, 1024 MiB",
+                MeterLine(kDeriving, crypt, "", "Argon2id: 1024 MiB of memory, 16 passes"),
+                "meter closed", "message stop: Cancelling Decryption."}));
+  EXPECT_FALSE(FileExists(original));
 }
 
 }  // namespace
