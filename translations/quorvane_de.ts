@@ -805,10 +805,10 @@ Statusleiste umschalten</translation>
     <message>
       <source>This crypt restores its file to
 %1
-Restore it there?</source>
+Restore it there? (No restores it into the crypt&apos;s folder.)</source>
       <translation>Diese verschlüsselte Datei stellt ihre Datei wieder her unter
 %1
-Dort wiederherstellen?</translation>
+Dort wiederherstellen? (Nein stellt sie im Ordner der verschlüsselten Datei wieder her.)</translation>
     </message>
     <message>
       <source>Select Encrypted File To Get Statistics For</source>
@@ -823,6 +823,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
       <source>Select Encrypted File To Upgrade To Strong</source>
       <translation>Verschlüsselte Datei zum Umstellen auf Strong wählen</translation>
+    </message>
+    <message>
+      <source>The file is %1.</source>
+      <translation>Die Datei ist %1.</translation>
     </message>
   </context>
 <context>

@@ -26,7 +26,18 @@ QtDesktop::QtDesktop(QWidget* mainWindow, FileDialogs& fileDialogs)
     : m_mainWindow(mainWindow), m_fileDialogs(fileDialogs) {}
 
 void QtDesktop::Message(const std::string& text, MessageIcon icon) {
-  ShowMessage(MainWindow(), CoreText(text), icon);
+  QString shown = CoreText(text);
+  // A decryption's completion says where the file went.
+  if (text == kDecryptCompletedText && !m_restored.empty()) {
+    shown += QStringLiteral("\n\n") +
+             QCoreApplication::translate("quorvane::QtDesktop", "The file is %1.")
+                 .arg(NameText(VisibleName(std::exchange(m_restored, {}))));
+  }
+  ShowMessage(MainWindow(), shown, icon);
+}
+
+void QtDesktop::FileRestored(const std::string& fileName) {
+  m_restored = fileName;
 }
 
 bool QtDesktop::ConfirmTrashed(const std::string& warning) {
@@ -36,7 +47,8 @@ bool QtDesktop::ConfirmTrashed(const std::string& warning) {
 RestorePlace QtDesktop::AskRecordedPlace(const std::string& recordedPath) {
   const QString text =
       QCoreApplication::translate("quorvane::QtDesktop",
-                                  "This crypt restores its file to\n%1\nRestore it there?")
+                                  "This crypt restores its file to\n%1\nRestore it there? (No "
+                                  "restores it into the crypt's folder.)")
           .arg(NameText(VisibleName(recordedPath)));
   switch (AskYesNoCancel(MainWindow(), text)) {
     case QMessageBox::Yes:
