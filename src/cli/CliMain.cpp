@@ -127,6 +127,7 @@ struct FileRun {
   ConsoleSettings settings;
   RunGuard::Kind guard = RunGuard::Kind::None;
   bool pendingName = true;      // the file is the command's pending name (not for stats)
+  bool dashIsStandard = false;  // "-" stands for standard input and is kept as it is
   bool statisticsJson = false;  // stats --json: one listing after the run
 };
 
@@ -134,8 +135,11 @@ struct FileRun {
 // failure does not stop the others; Ctrl-C does. The status is that of the worst.
 int RunFiles(const std::vector<std::string>& files, FileRun run) {
   ConsoleDesktop desktop(std::move(run.settings));
+  const auto nameOf = [&run](const std::string& file) {
+    return run.dashIsStandard && file == "-" ? file : AbsoluteName(file);
+  };
   std::vector<std::string> names;
-  for (const std::string& file : files) names.push_back(AbsoluteName(file));
+  for (const std::string& file : files) names.push_back(nameOf(file));
   desktop.SetRunFiles(names);
   RunGuard guard(run.guard, run.options, desktop);
   const bool several = files.size() > 1;
@@ -146,7 +150,7 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
                      " file(s) not handled");
       return kExitNotCompleted;
     }
-    const std::string name = AbsoluteName(files[i]);
+    const std::string name = nameOf(files[i]);
     if (const std::optional<std::string> refusal = guard.Refusal(name)) {
       WriteErrorLine(FileMessage(files[i], *refusal));
       status = kExitNotCompleted;
@@ -168,7 +172,20 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
 }
 
 int Run(const EncryptRequest& request) {
+  if (request.ToStandardOutput() && isatty(STDOUT_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard output is a terminal; encrypt -o - writes to a file or a pipe "
+        "(quorvane-cli encrypt -o - SOURCE > CRYPT)");
+    return kExitUsage;
+  }
+  if (request.FromStandardInput() && isatty(STDIN_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard input is a terminal; encrypt - reads a file or a pipe "
+        "(tar c FOLDER | quorvane-cli encrypt -m Strong -o CRYPT -)");
+    return kExitUsage;
+  }
   FileRun run(OnFileEncrypt);
+  run.dashIsStandard = true;
   AppOptions& options = run.options;
   if (request.method) options.EncryptionMethod = *request.method;
   if (request.wipe) options.WipeandDeleteOriginalFile = *request.wipe;
@@ -180,7 +197,8 @@ int Run(const EncryptRequest& request) {
   run.settings.force = request.force;
   run.settings.password = request.password;
   if (request.output) {
-    run.settings.encryptTarget = AbsoluteName(*request.output);
+    run.settings.encryptTarget =
+        request.ToStandardOutput() ? *request.output : AbsoluteName(*request.output);
   } else {
     run.guard = RunGuard::Kind::DerivedCryptNames;
   }
