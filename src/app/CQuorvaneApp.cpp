@@ -14,6 +14,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/QtDesktop.h"
+#include "app/RunningInstance.h"
 #include "app/Translations.h"
 #include "platform/CoreTexts.h"
 #include "platform/QuorvaneVersion.h"
@@ -116,6 +117,11 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
       [this](int id) { OnCommand(id); }, [this](const std::string& name) { OnDropFiles(name); });
   m_mainFrame->SetBusyCheck([this] { return m_running > 0; });
   m_mainFrame->show();
+  if (!m_setup.instanceSocket.empty()) {
+    m_instanceServer = std::make_unique<InstanceServer>(
+        m_setup.instanceSocket, [this](const CommandLineInfo& files) { TakeHandedOver(files); });
+    m_instanceServer->Listen();  // without it each start keeps its own window, as before
+  }
 
   WhenMainWindowShown();
   return true;
@@ -160,6 +166,28 @@ void CQuorvaneApp::RunFileActions() {
     m_state.m_strPendingFile = file.fileName;
     Run(CommandOf(file.action));
   }
+}
+
+void CQuorvaneApp::TakeHandedOver(const CommandLineInfo& files) {
+  if (!m_mainFrame) return;
+  if (m_mainFrame->isMinimized()) m_mainFrame->showNormal();
+  m_mainFrame->raise();
+  m_mainFrame->activateWindow();
+  if (!files.fileName.empty()) m_waitingOpens.push_back(files.fileName);
+  m_fileActions.insert(m_fileActions.end(), files.actions.begin(), files.actions.end());
+  // Not from inside the conversation with the other start: its dialogs would run in there.
+  QTimer::singleShot(0, this, [this] { RunWaitingFiles(); });
+}
+
+void CQuorvaneApp::RunWaitingFiles() {
+  if (m_running > 0 || !m_startupFinished) return;  // their turn comes after this run
+  const std::vector<std::string> opens = std::exchange(m_waitingOpens, {});
+  for (const std::string& name : opens) {
+    if (!m_mainFrame || !m_mainFrame->isVisible()) return;
+    m_state.m_strPendingFile = name;
+    Run(quorvane::OnFileOpen);
+  }
+  RunFileActions();
 }
 
 void CQuorvaneApp::RegisterTheCryptType() {
@@ -216,6 +244,10 @@ void CQuorvaneApp::Run(Command command) {
   }
   // The window was closed while the operation ran: the program ends now that it is over.
   if (m_running == 0 && m_mainFrame) m_mainFrame->CloseIfAsked();
+  // Files handed over meanwhile have their turn now.
+  if (m_running == 0 && (!m_waitingOpens.empty() || !m_fileActions.empty())) {
+    QTimer::singleShot(0, this, [this] { RunWaitingFiles(); });
+  }
 }
 
 void CQuorvaneApp::OnCommand(int commandId) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <functional>
 
 #include "cli/ConsoleMeters.h"
 #include "cli/ConsoleText.h"
@@ -97,9 +98,25 @@ std::optional<FileNames> ConsoleDesktop::AskDecryptNames(const std::string& lock
   return FileNames{lockedSource, m_settings.decryptTarget.value_or(std::string())};
 }
 
+namespace {
+
+// A password typed once serves the rest of the run: asked for the first file, then handed out
+// again, unless each file is to ask.
+std::optional<SecretBuffer> TypedForTheRun(
+    std::optional<SecretBuffer>& kept, bool askEach,
+    const std::function<std::optional<SecretBuffer>()>& ask) {
+  if (askEach) return ask();
+  if (!kept) kept = ask();
+  if (!kept) return std::nullopt;
+  return kept->Copy();
+}
+
+}  // namespace
+
 std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword() {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
-    return EncryptPasswordFromTerminal(PasswordTerminal());
+    return TypedForTheRun(m_runEncryptPassword, m_settings.askEach,
+                          [this] { return EncryptPasswordFromTerminal(PasswordTerminal()); });
   }
   return NewPasswordFromInput(m_inputPassword);
 }
@@ -131,10 +148,16 @@ std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& 
 
 std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
-    return DecryptPasswordFromTerminal();
+    return TypedForTheRun(m_runDecryptPassword, m_settings.askEach,
+                          [this] { return DecryptPasswordFromTerminal(); });
   }
   std::optional<SecretBuffer> password = PasswordFromInput(m_inputPassword);
   if (!password) return std::nullopt;
+  // The dialog takes no empty password; from a file or a descriptor it ends like Cancel.
+  if (password->empty()) {
+    Message(PasswordPairRefusal({}, {}).value_or(std::string()), MessageIcon::Exclamation);
+    return std::nullopt;
+  }
   if (auto refusal = TypedPasswordRefusal(password->view())) {
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
@@ -234,8 +257,27 @@ std::unique_ptr<WipeMeter> ConsoleDesktop::NewWipeMeter() {
   return std::make_unique<ConsoleWipeMeter>(DrawMeters());
 }
 
+namespace {
+
+// The system's reason after a text, as "text (reason)"; the text alone without one. A file held
+// by a lock is one this run reads (the output named like the input) or another program holds.
+std::string WithReason(const std::string& text, const CFileException& cause) {
+  if (cause.GetCause() == CFileException::sharingViolation) {
+    return text + " (in use: it is this run's input, or another run holds it)";
+  }
+  return cause.GetOsError() == 0 ? text : text + " (" + strerror(cause.GetOsError()) + ")";
+}
+
+}  // namespace
+
+// The file-error texts are chosen from the errno; the reason says which it was (a reader that
+// closed standard output, for one, is "Broken pipe").
 void ConsoleDesktop::ReportFileError(const CFileException& error) {
-  Report(error.GetErrorText());
+  Report(WithReason(error.GetErrorText(), error));
+}
+
+void ConsoleDesktop::OpenFailed(const std::string& text, const CFileException& cause) {
+  Report(WithReason(text, cause));
 }
 
 Terminal* ConsoleDesktop::OpenTerminal() {

@@ -24,6 +24,7 @@ struct ConsoleSettings {
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
   bool toRecordedPath = false;    // --to-recorded-path: a recorded path elsewhere is used
   bool allowCostlyCrypt = false;  // --allow-costly-crypt: a costly key derivation is paid
+  bool askEach = false;  // --ask-each: a password typed on the terminal serves one file only
 };
 
 // The Desktop of quorvane-cli: answers from the flags and the terminal, writes each message as
@@ -42,6 +43,12 @@ class ConsoleDesktop : public Desktop {
   // current one among them, so that no output of the run lands on a file it has yet to read.
   void SetRunFiles(std::vector<std::string> fileNames) { m_runFiles = std::move(fileNames); }
   void SetRunPosition(std::size_t position) { m_position = position; }
+  // Forgets the passwords typed for the run, so that the next file asks again (one that did not
+  // open its file may have been mistyped).
+  void ForgetRunPasswords() {
+    m_runEncryptPassword.reset();
+    m_runDecryptPassword.reset();
+  }
   // Writes "quorvane-cli: FILE: text" on stderr for the current file ("quorvane-cli: text"
   // before there is one), the text made one printable line.
   void Report(const std::string& text) const;
@@ -71,6 +78,7 @@ class ConsoleDesktop : public Desktop {
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void ReportFileError(const CFileException& error) override;
+  void OpenFailed(const std::string& text, const CFileException& cause) override;
 
  private:
   // A password from a file or descriptor, kept for every file of the run masked with a random
@@ -105,6 +113,9 @@ class ConsoleDesktop : public Desktop {
   std::vector<std::string> m_runFiles;
   std::size_t m_position = 0;  // the current file's place in m_runFiles
   std::vector<std::string> m_restored;
+  // The passwords typed on the terminal, kept for the other files of the run.
+  std::optional<SecretBuffer> m_runEncryptPassword;
+  std::optional<SecretBuffer> m_runDecryptPassword;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;

@@ -22,6 +22,11 @@ struct UsageError {
   std::string hint;
 };
 
+// What each command's help ends with; the rest is said once, in the program's help.
+constexpr char kSubcommandFooter[] =
+    "Exit status: 0 when every file was completed, 1 when one was not, 2 for a usage error.\n"
+    "quorvane-cli --help says where passwords come from and what each method gives away.\n";
+
 std::string ExitStatusText() {
   return "Exit status: 0 when every file was completed, 1 when an operation was refused, failed "
          "or\ncancelled (Ctrl-C cancels the running operation and removes its partial output), 2 "
@@ -69,9 +74,10 @@ struct PasswordFlags {
   CLI::Option* fileOption = nullptr;
   CLI::Option* descriptorOption = nullptr;
 
-  // --password-file and --password-fd, or with a prefix ("new-") the same for another password.
+  // --password-file and --password-fd, or with a prefix ("new-") the same for another password;
+  // shared says that the command reads two passwords, which may come from one descriptor.
   void Add(CLI::App& command, const std::string& prefix = "",
-           const std::string& which = "the password") {
+           const std::string& which = "the password", bool shared = false) {
     fileOption = command
                      .add_option("--" + prefix + "password-file", file,
                                  "Read " + which + " from the first line of FILE")
@@ -79,9 +85,10 @@ struct PasswordFlags {
                      ->check(CLI::Validator(CLI::ExistingFile).description(""));
     descriptorOption = command
                            .add_option("--" + prefix + "password-fd", descriptor,
-                                       "Read " + which +
-                                           " from the first line of descriptor N (the next line "
-                                           "when the other password is read from it too)")
+                                       "Read " + which + " from the first line of descriptor N" +
+                                           (shared ? " (the next line when the other password "
+                                                     "is read from it too)"
+                                                   : ""))
                            ->type_name("N")
                            ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
     fileOption->excludes(descriptorOption);
@@ -111,6 +118,12 @@ class SubcommandArguments {
 
 void AddQuiet(CLI::App& command, bool& quiet, const char* text) {
   command.add_flag("-q,--quiet", quiet, text);
+}
+
+void AddAskEach(CLI::App& command, bool& askEach) {
+  command.add_flag("--ask-each", askEach,
+                   "Ask the password on the terminal for each file (by default the one typed "
+                   "first serves the whole run)");
 }
 
 void AddAllowCostlyCrypt(CLI::App& command, bool& allow) {
@@ -146,6 +159,7 @@ class EncryptArguments final : public SubcommandArguments {
     command.add_flag("-f,--force", m_request.force,
                      "Replace a file that stands under the crypt's name");
     m_password.Add(command);
+    AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages, statistics or progress");
     command
         .add_option("SOURCE", m_request.files,
@@ -223,6 +237,7 @@ class DecryptArguments final : public SubcommandArguments {
         ->excludes(m_outputOption);
     AddAllowCostlyCrypt(command, m_request.allowCostlyCrypt);
     m_password.Add(command);
+    AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to decrypt")->required();
   }
@@ -257,6 +272,7 @@ class CheckArguments final : public SubcommandArguments {
   void Add(CLI::App& command) override {
     AddAllowCostlyCrypt(command, m_request.allowCostlyCrypt);
     m_password.Add(command);
+    AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to check")->required();
   }
@@ -275,8 +291,8 @@ class CheckArguments final : public SubcommandArguments {
 class UpgradeArguments final : public SubcommandArguments {
  public:
   void Add(CLI::App& command) override {
-    m_password.Add(command, "", "the classic crypt's password");
-    m_newPassword.Add(command, "new-", "the new crypt's password");
+    m_password.Add(command, "", "the classic crypt's password", true);
+    m_newPassword.Add(command, "new-", "the new crypt's password", true);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to upgrade")->required();
   }
@@ -412,7 +428,7 @@ std::variant<CliRequest, int> ParseCliCommandLine(int argc, char** argv) {
   std::vector<std::pair<CLI::App*, std::unique_ptr<SubcommandArguments>>> parsers;
   for (const Subcommand& subcommand : kSubcommands) {
     CLI::App* command = app.add_subcommand(subcommand.name, subcommand.summary);
-    command->footer(ExitStatusText());
+    command->footer(kSubcommandFooter);
     std::unique_ptr<SubcommandArguments> arguments = subcommand.make();
     arguments->Add(*command);
     parsers.emplace_back(command, std::move(arguments));

@@ -20,6 +20,7 @@ struct EncryptRequest {
   bool yes = false;
   bool force = false;
   bool quiet = false;
+  bool askEach = false;
   PasswordInput password;
 
   bool ToStandardOutput() const { return output == "-"; }
@@ -34,6 +35,7 @@ struct DecryptRequest {
   bool quiet = false;
   bool toRecordedPath = false;
   bool allowCostlyCrypt = false;
+  bool askEach = false;
   PasswordInput password;
 
   bool ToStandardOutput() const { return output == "-"; }
@@ -43,6 +45,7 @@ struct CheckRequest {
   std::vector<std::string> files;
   bool quiet = false;
   bool allowCostlyCrypt = false;
+  bool askEach = false;
   PasswordInput password;
 };
 

@@ -86,6 +86,12 @@ class Desktop : public Notices, public Meters {
 
   // The report of a file error that ended a command (stop icon).
   virtual void ReportFileError(const CFileException& error) = 0;
+  // A file could not be opened or made: the command's own text (stop icon) and what the system
+  // said. The window shows the text as it is; the CLI adds the system's reason.
+  virtual void OpenFailed(const std::string& text, const CFileException& cause) {
+    static_cast<void>(cause);
+    Message(text, MessageIcon::Stop);
+  }
 };
 
 }  // namespace quorvane

@@ -177,11 +177,10 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
   EncryptRequest& request = std::get<EncryptRequest>(asked);
 
-  const std::unique_ptr<Original> original = OpenOriginal(request.originalName);
+  CFileException cause(CFileException::none, request.originalName);
+  const std::unique_ptr<Original> original = OpenOriginal(request.originalName, &cause);
   if (!original) {
-    desktop.Message(
-        QUORVANE_TEXT("Core", "Cannot open file selected for encryption. Process aborted."),
-        MessageIcon::Stop);
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
     return Outcome::Failed;
   }
   return EncryptOriginal(app.options, app.options.EncryptionMethod, *original, request.cryptName,

@@ -14,10 +14,10 @@ Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFi
   std::array<unsigned char, 4> probe{};
   {
     CFile file;
-    if (!file.Open(pendingFile, CFile::modeRead | CFile::shareExclusive)) {
-      desktop.Message(
-          QUORVANE_TEXT("Core", "Unable to open dragged-and-dropped file for processing."),
-          MessageIcon::Stop);
+    CFileException cause(CFileException::none, pendingFile);
+    if (!file.Open(pendingFile, CFile::modeRead | CFile::shareExclusive, &cause)) {
+      desktop.OpenFailed(
+          QUORVANE_TEXT("Core", "Unable to open dragged-and-dropped file for processing."), cause);
       return Outcome::Failed;
     }
     file.Read(probe.data(), probe.size());

@@ -4,10 +4,10 @@
 
 namespace quorvane {
 
-std::unique_ptr<Original> OpenOriginal(const std::string& name) {
+std::unique_ptr<Original> OpenOriginal(const std::string& name, CFileException* cause) {
   if (name == kStandardStreamName) return StandardInputOriginal();
   auto file = std::make_unique<CFile>();
-  if (!file->Open(name, CFile::modeRead | CFile::shareExclusive)) return nullptr;
+  if (!file->Open(name, CFile::modeRead | CFile::shareExclusive, cause)) return nullptr;
   return FileOriginal(std::move(file), name);
 }
 

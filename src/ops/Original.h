@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ops/CryptFormat.h"
+#include "platform/CFileException.h"
 #include "platform/Secret.h"
 #include "settings/AppOptions.h"
 
@@ -40,8 +41,9 @@ class Original {
 inline constexpr char kStandardStreamName[] = "-";
 
 // Opens the original named for reading: the file or the folder (a symbolic link to either is
-// followed) or, for kStandardStreamName, standard input. nullptr when it cannot be opened.
-std::unique_ptr<Original> OpenOriginal(const std::string& name);
+// followed) or, for kStandardStreamName, standard input. nullptr when it cannot be opened, with
+// the cause in *cause.
+std::unique_ptr<Original> OpenOriginal(const std::string& name, CFileException* cause);
 
 // The original that is one file, open (exclusively) under name.
 std::unique_ptr<Original> FileOriginal(std::unique_ptr<CFile> original, const std::string& name);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "format/CryptHeader.h"
+#include "ops/CommandTexts.h"
 #include "ops/Desktop.h"
 #include "platform/CFile.h"
 #include "platform/CoreTexts.h"
@@ -12,9 +13,9 @@ namespace quorvane {
 
 Made<UnlockedCrypt> OpenAndUnlock(const std::string& cryptName, const SecretBuffer& password,
                                   Desktop& desktop, CFile& crypt) {
-  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
-    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for decryption."),
-                    MessageIcon::Stop);
+  CFileException cause(CFileException::none, cryptName);
+  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
+    desktop.OpenFailed(kOpenForDecryptionText, cause);
     return {nullptr, Outcome::Failed};
   }
   const CryptHeader header = ReadCryptHeader(crypt);

@@ -187,8 +187,10 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
   // Held for writing (so a read-only crypt is refused before any work) and locked to the end;
   // it is only read. The new crypt replaces it by name, so a link is not followed.
   CFile crypt;
-  if (!crypt.Open(cryptName, CFile::modeReadWrite | CFile::modeNoFollow | CFile::shareExclusive)) {
-    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for upgrade."), MessageIcon::Stop);
+  CFileException cause(CFileException::none, cryptName);
+  if (!crypt.Open(cryptName, CFile::modeReadWrite | CFile::modeNoFollow | CFile::shareExclusive,
+                  &cause)) {
+    desktop.OpenFailed(kOpenForUpgradeText, cause);
     return Outcome::Failed;
   }
   // What the replacement at the end checks against: only the crypt that was read is replaced.

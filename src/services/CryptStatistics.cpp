@@ -41,8 +41,10 @@ std::string VersionLabel(int version) {
 StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   StatisticsReading reading;
   CFile file;
-  if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
+  CFileException cause(CFileException::none, cryptName);
+  if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
     reading.result = StatisticsReading::Result::CannotOpen;
+    reading.osError = cause.GetOsError();
     return reading;
   }
   std::array<char, 3> firstBytes{};
@@ -64,7 +66,7 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   const MethodEntry* method = FindMethod(header.Method());
   if (method && method->format == CryptFormatKind::Strong) {
     if (stats.cryptSize < strong::kHeaderBytes) {
-      return StatisticsReading{StatisticsReading::Result::NotACrypt, {}};
+      return StatisticsReading{StatisticsReading::Result::NotACrypt, 0, {}};
     }
     const bool stream = strong::HeaderVersion(header.Bytes()) == strong::kStreamFormatVersion;
     if (stream) {

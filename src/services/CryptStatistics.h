@@ -25,6 +25,7 @@ struct CryptStatistics {
 struct StatisticsReading {
   enum class Result { Ok, CannotOpen, NotACrypt };
   Result result = Result::CannotOpen;
+  int osError = 0;             // CannotOpen: what the system said
   CryptStatistics statistics;  // Ok only
 };
 

@@ -116,8 +116,9 @@ TEST_F(CliListings, StatsJsonNamesEachMethod) {
 TEST_F(CliListings, StatsOfAMissingFileFails) {
   const CliResult result = Cli({"stats", "--json", "nothing.crp"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.MessagesAbout("nothing.crp"),
-              ElementsAre("Unable to open file to read statistics from."));
+  EXPECT_THAT(
+      result.MessagesAbout("nothing.crp"),
+      ElementsAre("Unable to open file to read statistics from. (No such file or directory)"));
   EXPECT_THAT(result.out, IsEmpty());
 }
 

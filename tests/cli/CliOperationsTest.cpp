@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CliFixture.h"
 #include "format/CryptHeader.h"
@@ -135,7 +136,8 @@ TEST_F(CliOperations, CryptNamedLikeTheSourceKeepsTheOriginal) {
       Cli({"encrypt", "-o", "a.txt", "--password-file", PasswordFile("pw\n"), "a.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.MessagesAbout("a.txt"),
-              ElementsAre("Cannot create encrypted file. Process aborted."));
+              ElementsAre("Cannot create encrypted file. Process aborted. (in use: it is this "
+                          "run's input, or another run holds it)"));
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
 }
 
@@ -346,6 +348,7 @@ TEST_F(CliOperations, QuietDropsInformationAndStatistics) {
   EXPECT_TRUE(FileExists(Path("a.crp")));
 
   // Warnings and failures still show.
+  std::remove(Path("a.txt").c_str());
   const CliResult failed =
       Cli({"decrypt", "-q", "--password-file", PasswordFile("other\n", "pw2"), "a.crp"});
   EXPECT_EQ(failed.status, 1);
@@ -414,11 +417,12 @@ TEST_F(CliOperations, SeveralFilesRunOnAndReportTheWorst) {
   const CliResult result = Cli({"encrypt", "--password-fd", "3", "a.txt", "missing.txt", "c.txt"},
                                "one password for all\n");
   EXPECT_EQ(result.status, 1);
-  // Each line names its file, so the failing one stands out.
+  // Each line names its file, so the failing one stands out; what needs no password is
+  // checked for every file before the first password, with the system's reason.
   EXPECT_THAT(result.ErrLines(),
-              ElementsAre(std::string("quorvane-cli: a.txt: ") + kEncrypted,
-                          "quorvane-cli: missing.txt: Cannot open file selected for encryption. "
-                          "Process aborted.",
+              ElementsAre("quorvane-cli: missing.txt: Cannot open file selected for encryption. "
+                          "Process aborted. (No such file or directory)",
+                          std::string("quorvane-cli: a.txt: ") + kEncrypted,
                           std::string("quorvane-cli: c.txt: ") + kEncrypted));
   EXPECT_TRUE(FileExists(Path("a.crp")));
   EXPECT_TRUE(FileExists(Path("c.crp")));

@@ -41,12 +41,12 @@ expect 'quorvane-cli de' decrypt
 expect 'quorvane-cli --v' --version
 expect 'quorvane-cli decrypt --k' --keep
 expect 'quorvane-cli decrypt -q --pass' --password-fd --password-file
-expect 'quorvane-cli check --' --allow-costly-crypt --help --password-fd --password-file --quiet
+expect 'quorvane-cli check --' --allow-costly-crypt --ask-each --help --password-fd --password-file --quiet
 expect 'quorvane-cli encrypt --no-' --no-crp --no-hidden --no-wipe
 expect 'quorvane-cli encrypt -m M' Maximum
 expect 'quorvane-cli encrypt -m S' Secure Strong
 expect 'quorvane-cli upgrade --new' --new-password-fd --new-password-file
-expect 'quorvane-cli decrypt -' -o -f -q --allow-costly-crypt --delete --force --help --keep --output --password-fd --password-file --quiet --to-recorded-path
+expect 'quorvane-cli decrypt -' -o -f -q --allow-costly-crypt --ask-each --delete --force --help --keep --output --password-fd --password-file --quiet --to-recorded-path
 expect 'quorvane-cli stats --' --help --json
 # Flags of one subcommand are not offered for another.
 expect 'quorvane-cli stats --k'
