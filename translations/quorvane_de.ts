@@ -603,6 +603,18 @@ Toggle StatusBar</source>
       <translation>Statusleiste ein- oder ausblenden
 Statusleiste umschalten</translation>
     </message>
+    <message>
+      <source>Encrypting %1...</source>
+      <translation>%1 wird verschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Decrypting %1...</source>
+      <translation>%1 wird entschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Working on %1...</source>
+      <translation>%1 wird bearbeitet...</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CNamesDlg</name>
@@ -857,6 +869,49 @@ Name des wiederhergestellten Ordners:</translation>
     <message>
       <source>The crypt records no name for its contents: Save Them As</source>
       <translation>Der Crypt verzeichnet keinen Namen für seinen Inhalt: Speichern unter</translation>
+    </message>
+  </context>
+<context>
+    <name>quorvane::CQuorvaneApp</name>
+    <message>
+      <source>Encrypting...</source>
+      <translation>Verschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Encrypting %1...</source>
+      <translation>%1 wird verschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Decrypting...</source>
+      <translation>Entschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Decrypting %1...</source>
+      <translation>%1 wird entschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Checking...</source>
+      <translation>Prüfen...</translation>
+    </message>
+    <message>
+      <source>Checking %1...</source>
+      <translation>%1 wird geprüft...</translation>
+    </message>
+    <message>
+      <source>Upgrading...</source>
+      <translation>Umstellen...</translation>
+    </message>
+    <message>
+      <source>Upgrading %1...</source>
+      <translation>%1 wird umgestellt...</translation>
+    </message>
+    <message>
+      <source>Working...</source>
+      <translation>Bitte warten...</translation>
+    </message>
+    <message>
+      <source>Working on %1...</source>
+      <translation>%1 wird bearbeitet...</translation>
     </message>
   </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "app/QtDesktop.h"
 
+#include "app/CMainFrame.h"
+
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -173,7 +175,12 @@ void QtDesktop::ShowStatistics(const CryptStatistics& statistics) {
 }
 
 std::unique_ptr<ProgressMeter> QtDesktop::NewProgressMeter() {
-  return std::make_unique<CProgressDlg>(MainWindow());
+  auto meter = std::make_unique<CProgressDlg>(MainWindow());
+  // The main window's status bar says which file the run works on.
+  if (auto* frame = qobject_cast<CMainFrame*>(MainWindow())) {
+    QObject::connect(meter.get(), &CProgressDlg::Begun, frame, &CMainFrame::ShowRunningFile);
+  }
+  return meter;
 }
 
 std::unique_ptr<WipeMeter> QtDesktop::NewWipeMeter() {
