@@ -383,6 +383,38 @@ Belassen:%1</translation>
       <source>This crypt asks for a costly key derivation: about %1 seconds and %2 MiB of memory for each password tried. Open it anyway?</source>
       <translation>Diese verschlüsselte Datei verlangt eine aufwendige Schlüsselableitung: etwa %1 Sekunden und %2 MiB Speicher für jedes versuchte Kennwort. Trotzdem öffnen?</translation>
     </message>
+    <message>
+      <source>(a folder, kept inside the crypt)</source>
+      <translation>(ein Ordner, im Crypt verwahrt)</translation>
+    </message>
+    <message>
+      <source>(bytes of standard input, with no name)</source>
+      <translation>(Bytes der Standardeingabe, ohne Namen)</translation>
+    </message>
+    <message>
+      <source>Encrypting Folder:</source>
+      <translation>Ordner wird verschlüsselt:</translation>
+    </message>
+    <message>
+      <source>Only the Strong method holds folders: choose Strong to encrypt a folder.</source>
+      <translation>Nur die Methode Strong nimmt Ordner auf: Wählen Sie Strong, um einen Ordner zu verschlüsseln.</translation>
+    </message>
+    <message>
+      <source>Only the Strong method holds standard input: choose Strong to encrypt it.</source>
+      <translation>Nur die Methode Strong nimmt die Standardeingabe auf: Wählen Sie Strong, um sie zu verschlüsseln.</translation>
+    </message>
+    <message>
+      <source>The original was kept: a crypt written to standard output cannot be read back to make sure it gives the original back.</source>
+      <translation>Das Original wurde behalten: Ein in die Standardausgabe geschriebener Crypt kann nicht zurückgelesen werden, um sicherzustellen, dass er das Original wiedergibt.</translation>
+    </message>
+    <message>
+      <source>standard input</source>
+      <translation>Standardeingabe</translation>
+    </message>
+    <message>
+      <source>standard output</source>
+      <translation>Standardausgabe</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
@@ -827,6 +859,20 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
       <source>The file is %1.</source>
       <translation>Die Datei ist %1.</translation>
+    </message>
+    <message>
+      <source>%1 already exists, and a restored folder never goes into or in place of what stands there.
+Name of the restored folder:</source>
+      <translation>%1 besteht bereits, und ein wiederhergestellter Ordner wird nie in das oder an die Stelle dessen gelegt, was dort steht.
+Name des wiederhergestellten Ordners:</translation>
+    </message>
+    <message>
+      <source>Select Folder To Be Encrypted</source>
+      <translation>Zu verschlüsselnden Ordner auswählen</translation>
+    </message>
+    <message>
+      <source>The crypt records no name for its contents: Save Them As</source>
+      <translation>Der Crypt verzeichnet keinen Namen für seinen Inhalt: Speichern unter</translation>
     </message>
   </context>
 <context>

@@ -3,6 +3,8 @@
 #include "app/CMainFrame.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include "dialogs/CDecryptNamesDlg.h"
 #include "dialogs/CDecryptPasswordDlg.h"
@@ -17,6 +19,7 @@
 #include "dialogs/TextBytes.h"
 #include "format/RestoredName.h"
 #include "ops/CommandTexts.h"
+#include "platform/HiddenList.h"
 
 namespace quorvane {
 
@@ -107,6 +110,48 @@ std::optional<std::string> QtDesktop::ChooseCrypt(const QString& title) {
 std::optional<std::string> QtDesktop::AskStatisticsFile() {
   return ChooseCrypt(QCoreApplication::translate("quorvane::QtDesktop",
                                                  "Select Encrypted File To Get Statistics For"));
+}
+
+std::optional<std::string> QtDesktop::AskFolderToEncrypt() {
+  FileRequest request;
+  request.kind = FileRequest::Kind::Folder;
+  request.title =
+      QCoreApplication::translate("quorvane::QtDesktop", "Select Folder To Be Encrypted");
+  const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
+  if (!chosen) return std::nullopt;
+  return NameBytes(*chosen);
+}
+
+std::optional<std::string> QtDesktop::AskUnnamedTarget(const std::string& cryptName) {
+  FileRequest request;
+  request.kind = FileRequest::Kind::Save;
+  request.title = QCoreApplication::translate(
+      "quorvane::QtDesktop", "The crypt records no name for its contents: Save Them As");
+  request.filters = AllFilesFilters();
+  // The crypt's name without its extension, as a start.
+  std::string initial = cryptName;
+  const std::size_t dot = initial.rfind('.');
+  if (dot != std::string::npos && initial.find('/', dot) == std::string::npos) initial.resize(dot);
+  request.initialName = NameText(initial);
+  const auto chosen = m_fileDialogs.Choose(MainWindow(), request);
+  if (!chosen) return std::nullopt;
+  return NameBytes(*chosen);
+}
+
+std::optional<std::string> QtDesktop::AskOtherFolderName(const std::string& takenName) {
+  const PathParts taken = SplitPath(takenName);
+  bool ok = false;
+  const QString typed = QInputDialog::getText(
+      MainWindow(), QString::fromUtf8(kApplicationTitle),
+      QCoreApplication::translate("quorvane::QtDesktop",
+                                  "%1 already exists, and a restored folder never goes into or in "
+                                  "place of what stands there.\nName of the restored folder:")
+          .arg(NameText(VisibleName(takenName))),
+      QLineEdit::Normal, NameText(taken.name), &ok);
+  if (!ok || typed.isEmpty()) return std::nullopt;
+  const std::string name = NameBytes(typed);
+  if (name.front() == '/') return name;
+  return (taken.folder == "/" ? std::string() : taken.folder) + "/" + name;
 }
 
 bool QtDesktop::EditOptions(AppOptions& options) {

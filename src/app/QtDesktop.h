@@ -28,6 +28,9 @@ class QtDesktop : public Desktop {
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
