@@ -435,6 +435,38 @@ Belassen:%1</translation>
       <source>it repeats characters.</source>
       <translation>sie wiederholt Zeichen.</translation>
     </message>
+    <message>
+      <source>(a folder, kept inside the crypt)</source>
+      <translation>(ein Ordner, im Crypt verwahrt)</translation>
+    </message>
+    <message>
+      <source>(bytes of standard input, with no name)</source>
+      <translation>(Bytes der Standardeingabe, ohne Namen)</translation>
+    </message>
+    <message>
+      <source>Encrypting Folder:</source>
+      <translation>Ordner wird verschlüsselt:</translation>
+    </message>
+    <message>
+      <source>Only the Strong method holds folders: choose Strong to encrypt a folder.</source>
+      <translation>Nur die Methode Strong nimmt Ordner auf: Wählen Sie Strong, um einen Ordner zu verschlüsseln.</translation>
+    </message>
+    <message>
+      <source>Only the Strong method holds standard input: choose Strong to encrypt it.</source>
+      <translation>Nur die Methode Strong nimmt die Standardeingabe auf: Wählen Sie Strong, um sie zu verschlüsseln.</translation>
+    </message>
+    <message>
+      <source>The original was kept: a crypt written to standard output cannot be read back to make sure it gives the original back.</source>
+      <translation>Das Original wurde behalten: Ein in die Standardausgabe geschriebener Crypt kann nicht zurückgelesen werden, um sicherzustellen, dass er das Original wiedergibt.</translation>
+    </message>
+    <message>
+      <source>standard input</source>
+      <translation>Standardeingabe</translation>
+    </message>
+    <message>
+      <source>standard output</source>
+      <translation>Standardausgabe</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
@@ -640,6 +672,18 @@ Werkzeugleiste umschalten</translation>
 Toggle StatusBar</source>
       <translation>Statusleiste ein- oder ausblenden
 Statusleiste umschalten</translation>
+    </message>
+    <message>
+      <source>Encrypting %1...</source>
+      <translation>%1 wird verschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Decrypting %1...</source>
+      <translation>%1 wird entschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Working on %1...</source>
+      <translation>%1 wird bearbeitet...</translation>
     </message>
   </context>
   <context>
@@ -875,10 +919,10 @@ Statusleiste umschalten</translation>
     <message>
       <source>This crypt restores its file to
 %1
-Restore it there?</source>
+Restore it there? (No restores it into the crypt&apos;s folder.)</source>
       <translation>Diese verschlüsselte Datei stellt ihre Datei wieder her unter
 %1
-Dort wiederherstellen?</translation>
+Dort wiederherstellen? (Nein stellt sie im Ordner der verschlüsselten Datei wieder her.)</translation>
     </message>
     <message>
       <source>Select Encrypted File To Get Statistics For</source>
@@ -893,6 +937,67 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
       <source>Select Encrypted File To Upgrade To Strong</source>
       <translation>Verschlüsselte Datei zum Umstellen auf Strong wählen</translation>
+    </message>
+    <message>
+      <source>The file is %1.</source>
+      <translation>Die Datei ist %1.</translation>
+    </message>
+    <message>
+      <source>%1 already exists, and a restored folder never goes into or in place of what stands there.
+Name of the restored folder:</source>
+      <translation>%1 besteht bereits, und ein wiederhergestellter Ordner wird nie in das oder an die Stelle dessen gelegt, was dort steht.
+Name des wiederhergestellten Ordners:</translation>
+    </message>
+    <message>
+      <source>Select Folder To Be Encrypted</source>
+      <translation>Zu verschlüsselnden Ordner auswählen</translation>
+    </message>
+    <message>
+      <source>The crypt records no name for its contents: Save Them As</source>
+      <translation>Der Crypt verzeichnet keinen Namen für seinen Inhalt: Speichern unter</translation>
+    </message>
+  </context>
+<context>
+    <name>quorvane::CQuorvaneApp</name>
+    <message>
+      <source>Encrypting...</source>
+      <translation>Verschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Encrypting %1...</source>
+      <translation>%1 wird verschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Decrypting...</source>
+      <translation>Entschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Decrypting %1...</source>
+      <translation>%1 wird entschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Checking...</source>
+      <translation>Prüfen...</translation>
+    </message>
+    <message>
+      <source>Checking %1...</source>
+      <translation>%1 wird geprüft...</translation>
+    </message>
+    <message>
+      <source>Upgrading...</source>
+      <translation>Umstellen...</translation>
+    </message>
+    <message>
+      <source>Upgrading %1...</source>
+      <translation>%1 wird umgestellt...</translation>
+    </message>
+    <message>
+      <source>Working...</source>
+      <translation>Bitte warten...</translation>
+    </message>
+    <message>
+      <source>Working on %1...</source>
+      <translation>%1 wird bearbeitet...</translation>
     </message>
   </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <QFileInfo>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -182,6 +184,27 @@ void CMainFrame::CreateHelpActions() {
 
 void CMainFrame::OnHelp() {
   ShowHelp(this, QString());
+}
+
+void CMainFrame::ShowRunning(const QString& text) {
+  if (auto* pane = findChild<QLabel*>(QStringLiteral("messagePane"))) pane->setText(text);
+  setCursor(Qt::BusyCursor);
+}
+
+void CMainFrame::ShowRunningFile(const QString& caption, const QString& fileName) {
+  const QString name = QFileInfo(fileName).fileName();
+  if (caption == QLatin1String("Encrypting File:")) {
+    ShowRunning(tr("Encrypting %1...").arg(name));
+  } else if (caption == QLatin1String("Decrypting File:")) {
+    ShowRunning(tr("Decrypting %1...").arg(name));
+  } else {
+    ShowRunning(tr("Working on %1...").arg(name));
+  }
+}
+
+void CMainFrame::ShowReady() {
+  if (auto* pane = findChild<QLabel*>(QStringLiteral("messagePane"))) pane->setText(tr("Ready"));
+  unsetCursor();
 }
 
 void CMainFrame::UpdateIndicators() {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -64,6 +66,34 @@ Command CommandOf(CommandLineInfo::FileAction action) {
 }
 
 constexpr int kShownPollMilliseconds = 10;
+
+// What the status bar says while a command runs, naming the file when it is known already.
+QString RunningText(Command command, const AppState& state) {
+  constexpr char kContext[] = "quorvane::CQuorvaneApp";
+  const QString file = QFileInfo(QFile::decodeName(state.m_strPendingFile.c_str())).fileName();
+  const auto said = [&file, kContext](const char* plain, const char* named) {
+    return file.isEmpty() ? QCoreApplication::translate(kContext, plain)
+                          : QCoreApplication::translate(kContext, named).arg(file);
+  };
+  if (command == quorvane::OnFileEncrypt) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Encrypting..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Encrypting %1..."));
+  }
+  if (command == quorvane::OnFileDecrypt) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Decrypting..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Decrypting %1..."));
+  }
+  if (command == quorvane::OnFileCheck) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Checking..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Checking %1..."));
+  }
+  if (command == quorvane::OnFileUpgrade) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Upgrading..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Upgrading %1..."));
+  }
+  return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Working..."),
+              QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Working on %1..."));
+}
 constexpr int kShownWaitMilliseconds = 3000;
 
 }  // namespace
@@ -238,10 +268,12 @@ void CQuorvaneApp::Run(Command command) {
     explicit Depth(int& c) : count(c) { ++count; }
     ~Depth() { --count; }
   };
+  if (m_mainFrame && m_running == 0) m_mainFrame->ShowRunning(RunningText(command, m_state));
   {
     const Depth depth(m_running);
     RunCommand(command, m_state, TheDesktop());
   }
+  if (m_mainFrame && m_running == 0) m_mainFrame->ShowReady();
   // The window was closed while the operation ran: the program ends now that it is over.
   if (m_running == 0 && m_mainFrame) m_mainFrame->CloseIfAsked();
   // Files handed over meanwhile have their turn now.

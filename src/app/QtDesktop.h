@@ -19,6 +19,7 @@ class QtDesktop : public Desktop {
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
+  void FileRestored(const std::string& fileName) override;
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
@@ -27,6 +28,9 @@ class QtDesktop : public Desktop {
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
@@ -43,6 +47,8 @@ class QtDesktop : public Desktop {
 
   QPointer<QWidget> m_mainWindow;
   FileDialogs& m_fileDialogs;
+  // The file the decryption running now restored, for its completion message to name.
+  std::string m_restored;
 };
 
 }  // namespace quorvane

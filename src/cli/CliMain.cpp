@@ -111,7 +111,8 @@ class RunChecks {
   // Why the input cannot be read, as the operation would say it with the system's reason. A
   // folder is left to the operation, which says what it makes of it.
   std::optional<std::string> InputRefusal(const std::string& name) const {
-    if (m_inputText == nullptr) return std::nullopt;
+    // Standard input ("-", kept as it is only where it stands for it) is always there.
+    if (m_inputText == nullptr || name == "-") return std::nullopt;
     struct stat st {};
     if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
     CFile input;
@@ -156,6 +157,7 @@ struct FileRun {
   const char* inputText = nullptr;    // the operation's text for an input that does not open
   std::optional<std::string> output;  // -o, absolute; none for decrypt -o -
   bool pendingName = true;            // the file is the command's pending name (not for stats)
+  bool dashIsStandard = false;        // "-" stands for standard input and is kept as it is
   bool statisticsJson = false;        // stats --json: one listing after the run
 };
 
@@ -165,8 +167,11 @@ struct FileRun {
 int RunFiles(const std::vector<std::string>& files, FileRun run) {
   const bool force = run.settings.force;
   ConsoleDesktop desktop(std::move(run.settings));
+  const auto nameOf = [&run](const std::string& file) {
+    return run.dashIsStandard && file == "-" ? file : AbsoluteName(file);
+  };
   std::vector<std::string> names;
-  for (const std::string& file : files) names.push_back(AbsoluteName(file));
+  for (const std::string& file : files) names.push_back(nameOf(file));
   desktop.SetRunFiles(names);
   RunChecks checks(run.checks, run.inputText, run.options, force, run.output, desktop);
   std::vector<bool> refused(files.size(), false);
@@ -204,7 +209,20 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
 }
 
 int Run(const EncryptRequest& request) {
+  if (request.ToStandardOutput() && isatty(STDOUT_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard output is a terminal; encrypt -o - writes to a file or a pipe "
+        "(quorvane-cli encrypt -o - SOURCE > CRYPT)");
+    return kExitUsage;
+  }
+  if (request.FromStandardInput() && isatty(STDIN_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard input is a terminal; encrypt - reads a file or a pipe "
+        "(tar c FOLDER | quorvane-cli encrypt -m Strong -o CRYPT -)");
+    return kExitUsage;
+  }
   FileRun run(OnFileEncrypt);
+  run.dashIsStandard = true;
   AppOptions& options = run.options;
   if (request.method) options.EncryptionMethod = *request.method;
   if (request.wipe) options.WipeandDeleteOriginalFile = *request.wipe;
@@ -216,10 +234,12 @@ int Run(const EncryptRequest& request) {
   run.settings.force = request.force;
   run.settings.password = request.password;
   run.settings.askEach = request.askEach;
-  run.checks = RunChecks::Kind::Encrypt;
+  // A crypt written to standard output is no file of the run.
+  run.checks = request.ToStandardOutput() ? RunChecks::Kind::Input : RunChecks::Kind::Encrypt;
   run.inputText = kOpenForEncryptionText;
   if (request.output) {
-    run.settings.encryptTarget = AbsoluteName(*request.output);
+    run.settings.encryptTarget =
+        request.ToStandardOutput() ? *request.output : AbsoluteName(*request.output);
     run.output = run.settings.encryptTarget;
   }
   return RunFiles(request.files, std::move(run));

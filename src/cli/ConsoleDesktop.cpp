@@ -198,6 +198,24 @@ std::optional<std::string> ConsoleDesktop::AskCryptToUpgrade() {
   return AskStatisticsFile();  // the file the command line named
 }
 
+std::optional<std::string> ConsoleDesktop::AskFolderToEncrypt() {
+  return AskStatisticsFile();  // the folder the command line named
+}
+
+std::optional<std::string> ConsoleDesktop::AskUnnamedTarget(const std::string&) {
+  Report(
+      "this crypt holds bytes that came through standard input and records no name for them: "
+      "give the file to decrypt them to with -o TARGET (-o - writes them to standard output)");
+  return std::nullopt;
+}
+
+std::optional<std::string> ConsoleDesktop::AskOtherFolderName(const std::string& takenName) {
+  Report("not decrypted: " + VisibleName(takenName) +
+         " already exists, and a restored folder is never merged into or put in place of "
+         "anything (-o names another folder)");
+  return std::nullopt;
+}
+
 RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
   return m_settings.toRecordedPath ? RestorePlace::Recorded : RestorePlace::CryptFolder;
 }

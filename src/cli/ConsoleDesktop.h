@@ -65,6 +65,9 @@ class ConsoleDesktop : public Desktop {
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   bool MayRestore(const std::string& fileName) override;
   void FileRestored(const std::string& fileName) override;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/MeterText.h"
@@ -28,6 +29,9 @@ class ConsoleMeterLines {
              std::uint64_t bytesTotal);
   void SetDetail(const std::string& detail);
   void SetPercent(int percent);
+  // The file now at work and the bytes done of bytesTotal (0: not known), shown at the next
+  // draw; the percentage stays what SetPercent said.
+  void SetProgress(const std::string& path, std::uint64_t bytesDone, std::uint64_t bytesTotal);
   // Removes both lines.
   void End();
 
@@ -40,6 +44,7 @@ class ConsoleMeterLines {
   std::string m_path;
   std::string m_detail;
   std::uint64_t m_bytesTotal = 0;
+  std::optional<std::uint64_t> m_bytesDone;  // as told; otherwise the percentage's share
   int m_percent = 0;
   std::chrono::steady_clock::time_point m_start;
   std::chrono::steady_clock::time_point m_lastDraw;
@@ -56,6 +61,8 @@ class ConsoleProgressMeter : public ProgressMeter {
   void SetPercent(int percent) override;
   bool IsCancelled() const override;
   void DestroyWindow() override;
+  void ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                    std::uint64_t bytesTotal) override;
 
  private:
   ConsoleMeterLines m_lines;

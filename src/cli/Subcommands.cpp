@@ -138,7 +138,9 @@ class EncryptArguments final : public SubcommandArguments {
     m_outputOption = command
                          .add_option("-o,--output", m_output,
                                      "Name of the crypt (one SOURCE only); default: SOURCE with "
-                                     "its last extension replaced by .crp")
+                                     "its last extension replaced by .crp, a folder's name with "
+                                     ".crp added. - writes the crypt to standard output (not a "
+                                     "terminal)")
                          ->type_name("CRYPT");
     m_methodOption = command
                          .add_option("-m,--method", m_method,
@@ -159,7 +161,11 @@ class EncryptArguments final : public SubcommandArguments {
     m_password.Add(command);
     AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages, statistics or progress");
-    command.add_option("SOURCE", m_request.files, "Files to encrypt")->required();
+    command
+        .add_option("SOURCE", m_request.files,
+                    "Files or folders to encrypt; - reads standard input (with -o; not a "
+                    "terminal). A folder or standard input needs the Strong method")
+        ->required();
   }
 
   CliRequest Take() const override {
@@ -170,6 +176,19 @@ class EncryptArguments final : public SubcommandArguments {
       }
       request.output = m_output;
     }
+    const bool fromInput =
+        std::find(request.files.begin(), request.files.end(), "-") != request.files.end();
+    if (fromInput && !request.output) {
+      throw UsageError{"standard input has no name to make the crypt's name from: give -o CRYPT",
+                       {}};
+    }
+    if (request.ToStandardOutput() && m_wipe.on) {
+      throw UsageError{"--wipe: a crypt written to standard output cannot be read back", {}};
+    }
+    if (request.ToStandardOutput() && m_hidden.on) {
+      throw UsageError{"--hidden: standard output is no file to mark", {}};
+    }
+    if (fromInput && m_wipe.on) throw UsageError{"--wipe: standard input is no file to wipe", {}};
     if (m_methodOption->count() > 0) {
       const MethodEntry* method = FindMethodByWord(m_method);
       if (method == nullptr) {

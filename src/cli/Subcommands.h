@@ -11,8 +11,8 @@ namespace quorvane {
 
 // What each subcommand asks for; options left nullopt keep the profile's value.
 struct EncryptRequest {
-  std::vector<std::string> files;
-  std::optional<std::string> output;  // -o, as given
+  std::vector<std::string> files;     // "-" for standard input (the one file, with -o)
+  std::optional<std::string> output;  // -o, as given; "-" for standard output
   std::optional<std::string> method;  // -m, as the options' method text
   std::optional<int> wipe;
   std::optional<int> hidden;
@@ -22,6 +22,9 @@ struct EncryptRequest {
   bool quiet = false;
   bool askEach = false;
   PasswordInput password;
+
+  bool ToStandardOutput() const { return output == "-"; }
+  bool FromStandardInput() const { return files.size() == 1 && files.front() == "-"; }
 };
 
 struct DecryptRequest {

@@ -1,5 +1,7 @@
 #include "dialogs/CProgressDlg.h"
 
+#include <QFile>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -52,6 +54,7 @@ void CProgressDlg::Begin(const std::string& caption, const std::string& sourcePa
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
   ShowMeter(this, m_mainWindow);
+  emit Begun(QString::fromStdString(caption), QFile::decodeName(sourcePath.c_str()));
 }
 
 void CProgressDlg::SetPercent(int percent) {

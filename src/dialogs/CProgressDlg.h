@@ -34,6 +34,10 @@ class CProgressDlg : public QDialog, public ProgressMeter {
   bool IsCancelled() const override { return m_bCancel == 1; }
   void DestroyWindow() override;
 
+ signals:
+  // The meter was begun for this caption (as the operation gave it) and source.
+  void Begun(const QString& caption, const QString& sourcePath);
+
  protected:
   void reject() override;  // OnCancel
 

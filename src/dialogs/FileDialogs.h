@@ -13,8 +13,9 @@ namespace quorvane {
 // What a Browse button asks of the platform's file dialog.
 struct FileRequest {
   enum class Kind {
-    Open,  // the chosen file must exist
-    Save,  // asks before replacing a file that exists
+    Open,    // the chosen file must exist
+    Save,    // asks before replacing a file that exists
+    Folder,  // a folder that exists
   };
   Kind kind = Kind::Open;
   QString title;

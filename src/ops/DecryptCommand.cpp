@@ -6,12 +6,10 @@
 #include "ops/CryptFormat.h"
 #include "ops/DecryptTarget.h"
 #include "ops/Desktop.h"
-#include "ops/ReplaceConsent.h"
 #include "ops/UnlockCrypt.h"
 #include "platform/CFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/NameCheck.h"
-#include "platform/OutputFile.h"
 
 namespace quorvane {
 
@@ -26,6 +24,14 @@ std::optional<std::string> RecordedTarget(const UnlockedCrypt& unlocked,
   if (!recorded.cancelled) return recorded.name;
   desktop.Message(kDecryptCancelledText, MessageIcon::Information);
   return std::nullopt;
+}
+
+// The name the crypt restores to when the user named none: the recorded one, or for contents
+// that record none, one the user gives; nullopt when there is none (the user told).
+std::optional<std::string> TargetOf(const UnlockedCrypt& unlocked, const std::string& cryptName,
+                                    Desktop& desktop) {
+  if (unlocked.NamesItsContents()) return RecordedTarget(unlocked, cryptName, desktop);
+  return desktop.AskUnnamedTarget(cryptName);
 }
 
 // Removes the decrypted crypt, only while its name leads to the crypt that was read. Removing a
@@ -65,33 +71,20 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // What the removal at the end checks against: only the crypt that was read is removed.
   const FileIdentity readCrypt = IdentityOf(crypt);
   if (targetName.empty()) {
-    const std::optional<std::string> recorded =
-        RecordedTarget(*unlocked.object, cryptName, desktop);
-    if (!recorded) return Outcome::Cancelled;
-    targetName = *recorded;
+    const std::optional<std::string> target = TargetOf(*unlocked.object, cryptName, desktop);
+    if (!target) return Outcome::Cancelled;
+    targetName = *target;
   }
 
   if (!desktop.MayRestore(targetName)) return Outcome::Refused;
-  OutputFile target;
-  const Outcome begun = BeginOutput(
-      target, targetName, givenNames ? &*givenNames : nullptr,
-      {kCannotCreateFileText, kCannotCreateFileInFolderText, kDecryptCancelledText}, desktop);
-  if (begun != Outcome::Completed) return begun;
-
-  const BodyEnd end = unlocked.object->DecryptInto(target.File(), desktop);
-  if (end == BodyEnd::Cancelled || end == BodyEnd::Damaged) {
-    target.Discard();
-    return end == BodyEnd::Damaged ? Outcome::Failed : Outcome::Cancelled;
-  }
-  if (!RevealOutput(target, unlocked.object->RestoredPermissions(), desktop)) {
-    desktop.Message(kDecryptCancelledText, MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
+  const Restored restored =
+      unlocked.object->Restore(targetName, givenNames ? &*givenNames : nullptr, desktop);
+  if (restored.name.empty()) return restored.end;
   crypt.Close();
-  desktop.FileRestored(targetName);
+  desktop.FileRestored(restored.name);
   // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
   // the crypt, the only copy of the rest; the run did not complete.
-  if (end == BodyEnd::LengthDiffers) return Outcome::Failed;
+  if (!restored.whole) return Outcome::Failed;
   if (app.options.DeleteCryptAfterDecryption &&
       RemoveDecryptedCrypt(cryptName, readCrypt, desktop) != Outcome::Completed) {
     return Outcome::Failed;

@@ -47,6 +47,8 @@ class Desktop : public Notices, public Meters {
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The open-file dialog of the Upgrade command; nullopt on Cancel.
   virtual std::optional<std::string> AskCryptToUpgrade() = 0;
+  // The folder chooser of the Encrypt Folder command; nullopt on Cancel.
+  virtual std::optional<std::string> AskFolderToEncrypt() = 0;
   // The new passphrase of a crypt being upgraded to Strong, typed twice as for a new Strong
   // crypt, with the reason it is asked for shown beside it; nullopt on Cancel.
   virtual std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) = 0;
@@ -64,6 +66,14 @@ class Desktop : public Notices, public Meters {
   // A crypt records an absolute path outside its own folder: the question "This crypt restores
   // its file to\n%1\nRestore it there?" (question icon; Yes, No, Cancel) with the full path.
   virtual RestorePlace AskRecordedPlace(const std::string& recordedPath) = 0;
+  // The crypt holds contents that record no name of their own (standard input's) and the user
+  // named no file for them: the name to restore them under; nullopt when none is given (the user
+  // cancelled, or was told how to give one).
+  virtual std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) = 0;
+  // Something stands under the name a folder is to be restored under (takenName), which is never
+  // merged into or replaced: another name for the folder, or nullopt when there is none (the
+  // user cancelled, or was told).
+  virtual std::optional<std::string> AskOtherFolderName(const std::string& takenName) = 0;
   // Before a decrypted file is written under fileName: false when the run of several files
   // refuses it, the user told why (a file an earlier crypt of the run restored, or a crypt of
   // the run yet to be read). The window, which handles one file at a time, allows every name.

@@ -1,5 +1,6 @@
-#include <atomic>
-#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,11 +11,10 @@
 #include "ops/Commands.h"
 #include "ops/CryptFormat.h"
 #include "ops/Desktop.h"
-#include "ops/OriginalWipe.h"
+#include "ops/Original.h"
 #include "ops/PasswordCheck.h"
 #include "ops/ReplaceConsent.h"
 #include "platform/CFile.h"
-#include "platform/FileIdentity.h"
 #include "platform/OutputFile.h"
 #include "platform/Writeback.h"
 
@@ -41,7 +41,9 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
     desktop.Message(QUORVANE_TEXT("Core", "Invalid Encrypted File Name"), MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+  if (app.options.ForceCryptToHaveCRPExtention && cryptName != kStandardStreamName) {
+    cryptName = ForceCrpExtension(cryptName);
+  }
 
   std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind);
   if (!password) {
@@ -59,29 +61,6 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   return EncryptRequest{std::move(*names), originalName, std::move(cryptName), std::move(password)};
 }
 
-// The open original as the source of its crypt: its name as given, its length, mode and time.
-// A read that comes short (the file shrank) is marked, and its missing bytes read as zeros.
-PlainSource SourceOf(CFile& original, const std::string& originalName,
-                     const FileIdentity& encrypted) {
-  PlainSource source;
-  source.name = originalName;
-  source.length = encrypted.length;
-  source.stamp = ReadFileStamp(original);
-  source.path = original.GetFilePath();
-  const auto cut = std::make_shared<std::atomic<bool>>(false);
-  source.read = [&original, cut](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
-    const std::size_t got = original.ReadAt(buffer, count, offset);
-    if (got == count) return;
-    cut->store(true);
-    std::memset(buffer + got, 0, count - got);
-  };
-  source.unchanged = [&original, cut, encrypted] {
-    return !cut->load() && IdentityOf(original).Unchanged(encrypted);
-  };
-  source.file = &original;
-  return source;
-}
-
 // Adds the hidden attribute to those the crypt has.
 void MarkHidden(const std::string& fileName) {
   CFileStatus status;
@@ -96,9 +75,8 @@ void MarkHidden(const std::string& fileName) {
 // the crypt, read back, gave it back), shows the statistics, marks the crypt hidden. A crypt
 // whose original was kept gets the statistics and the mark all the same: it is complete.
 Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, OutputFile& crypt,
-                    NewCrypt& newCrypt, CFile& original, const FileIdentity& encrypted,
-                    Desktop& desktop) {
-  const bool wipe = options.WipeandDeleteOriginalFile != 0;
+                    NewCrypt& newCrypt, Original& original, Desktop& desktop) {
+  const bool wipe = options.WipeandDeleteOriginalFile != 0 && original.CanBeWiped();
   bool cryptGivesBack = false;
   std::optional<CFileException> readBackError;
   if (wipe) {
@@ -113,14 +91,16 @@ Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, Output
     }
   }
   // The crypt is complete, on the disk and under its name before the original is touched.
-  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
+  if (!RevealOutput(crypt, original.CryptPermissions(), desktop)) return Outcome::Cancelled;
   if (readBackError) desktop.ReportFileError(*readBackError);
 
   const std::string cryptName = crypt.FinalName();
   desktop.CryptMade(cryptName, method);
-  const bool wiped =
-      !wipe || WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop);
+  const bool wiped = !wipe || original.WipeAndDelete(cryptGivesBack, cryptName, desktop);
   original.Close();
+  if (const std::string leftOut = original.LeftOutText(); !leftOut.empty()) {
+    desktop.Message(leftOut, MessageIcon::Exclamation);
+  }
   if (options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
   if (options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
   if (!wiped) return Outcome::Refused;
@@ -129,39 +109,55 @@ Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, Output
   return Outcome::Completed;
 }
 
-}  // namespace
-
-Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
-  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
-  const MethodEntry& method = NewCryptMethod(app, desktop);
-
-  std::variant<EncryptRequest, Outcome> asked =
-      AskEncryptRequest(app, desktop, pendingName, PasswordKindOf(&method));
-  if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
-  EncryptRequest& request = std::get<EncryptRequest>(asked);
-
-  CFile original;
-  CFileException cause(CFileException::none, request.originalName);
-  if (!original.Open(request.originalName, CFile::modeRead | CFile::shareExclusive, &cause)) {
-    desktop.OpenFailed(kOpenForEncryptionText, cause);
+// Writes the crypt to standard output, where it cannot be read back, named, marked or shown.
+Outcome WriteToStandardOutput(const AppOptions& options, const MethodEntry& method,
+                              NewCrypt& newCrypt, Original& original, Desktop& desktop) {
+  CFile output;
+  const int copy = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0 || !output.Attach(copy, QUORVANE_TEXT("Core", "standard output"))) {
+    if (copy >= 0) close(copy);
+    desktop.Message(kCannotCreateCryptText, MessageIcon::Stop);
     return Outcome::Failed;
   }
-  // What the wipe checks against: only the file that was read is ever wiped.
-  const FileIdentity encrypted = IdentityOf(original);
-  const PlainSource source = SourceOf(original, request.originalName, encrypted);
+  if (!newCrypt.Write(output, desktop)) return Outcome::Cancelled;
+  output.Close();
+  // What went out cannot be taken back: the reader goes by the exit status.
+  if (!original.Source().unchanged()) {
+    return Tell(ChangedWhileReadRefusal(original.Source().path), desktop);
+  }
+  desktop.CryptMade(kStandardStreamName, method);
+  original.Close();
+  if (options.WipeandDeleteOriginalFile && original.CanBeWiped()) {
+    desktop.Message(QUORVANE_TEXT("Core",
+                                  "The original was kept: a crypt written to standard output "
+                                  "cannot be read back to make sure it gives the original back."),
+                    MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
+  return Outcome::Completed;
+}
+
+}  // namespace
+
+Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Original& original,
+                        const std::string& cryptName, const FileNames* names, SecretBuffer password,
+                        Desktop& desktop) {
+  const PlainSource& source = original.Source();
   const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return Tell(*refusal, desktop);
   }
-  Made<NewCrypt> newCrypt = format.Prepare(source, *request.password, method.profileName, desktop);
-  request.password.reset();  // the header or the key holds what is needed of it
+  Made<NewCrypt> newCrypt = format.Prepare(source, password, method.profileName, desktop);
+  password = SecretBuffer::From({});  // the header or the key holds what is needed of it
   if (!newCrypt.object) return newCrypt.end;
+  if (cryptName == kStandardStreamName) {
+    return WriteToStandardOutput(options, method, *newCrypt.object, original, desktop);
+  }
 
-  const std::string& cryptName = request.cryptName;
   OutputFile crypt;
-  const Outcome begun =
-      BeginOutput(crypt, cryptName, &request.names,
-                  {kCannotCreateCryptText, kCannotCreateCryptInFolderText}, desktop);
+  const Outcome begun = BeginOutput(
+      crypt, cryptName, names, {kCannotCreateCryptText, kCannotCreateCryptInFolderText}, desktop);
   if (begun != Outcome::Completed) return begun;
 
   if (!newCrypt.object->Write(crypt.File(), desktop)) {
@@ -172,9 +168,28 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // bytes.
   if (!source.unchanged()) {
     crypt.Discard();
-    return Tell(ChangedWhileReadRefusal(request.originalName), desktop);
+    return Tell(ChangedWhileReadRefusal(source.path), desktop);
   }
-  return FinishCrypt(app.options, method, crypt, *newCrypt.object, original, encrypted, desktop);
+  return FinishCrypt(options, method, crypt, *newCrypt.object, original, desktop);
+}
+
+Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
+
+  std::variant<EncryptRequest, Outcome> asked =
+      AskEncryptRequest(app, desktop, pendingName, PasswordKindOf(&method));
+  if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
+  EncryptRequest& request = std::get<EncryptRequest>(asked);
+
+  CFileException cause(CFileException::none, request.originalName);
+  const std::unique_ptr<Original> original = OpenOriginal(request.originalName, &cause);
+  if (!original) {
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
+    return Outcome::Failed;
+  }
+  return EncryptOriginal(app.options, method, *original, request.cryptName, &request.names,
+                         std::move(*request.password), desktop);
 }
 
 }  // namespace quorvane

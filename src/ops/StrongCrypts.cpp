@@ -11,6 +11,7 @@
 #include "methods/StrongRoutines.h"
 #include "ops/CommandTexts.h"
 #include "ops/Desktop.h"
+#include "ops/StreamCrypts.h"
 #include "platform/CFile.h"
 #include "platform/Secret.h"
 
@@ -121,6 +122,10 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
       : m_crypt(crypt), m_opened(std::move(opened)) {}
 
   const std::string& RecordedName() const override { return m_opened.info.name; }
+  // Standard input's bytes record no name.
+  bool NamesItsContents() const override {
+    return m_opened.version == strong::kFormatVersion || !m_opened.info.name.empty();
+  }
 
   BodyEnd DecryptInto(CFile& target, Desktop& desktop) override {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
@@ -221,6 +226,10 @@ class StrongFormat final : public CryptFormat {
     if (!derived.key) return {nullptr, EndOf(derived)};
     strong::FileInfo info{source.name, source.length, source.stamp.mode, source.stamp.mtimeSeconds,
                           source.stamp.mtimeNanoseconds};
+    // Contents known only at their end make a stream crypt.
+    if (source.kind != SourceKind::File) {
+      return {NewStreamCrypt(parameters, std::move(*derived.key), std::move(info), source)};
+    }
     return {std::make_unique<StrongNewCrypt>(parameters, std::move(*derived.key), std::move(info),
                                              source)};
   }

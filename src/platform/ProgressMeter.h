@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ class ProgressMeter {
   virtual bool IsCancelled() const = 0;
   // Removes the meter from the screen.
   virtual void DestroyWindow() = 0;
+  // For a run over many files, or over contents whose length is known only at their end: the
+  // file now being read or written, and the bytes done of bytesTotal (0 when not known). The
+  // bar still moves only through SetPercent. A meter that shows only its bar ignores it.
+  virtual void ShowProgress(const std::string& /*currentPath*/, std::uint64_t /*bytesDone*/,
+                            std::uint64_t /*bytesTotal*/) {}
 };
 
 // A meter that shows nothing and is never cancelled: for runs nobody watches.

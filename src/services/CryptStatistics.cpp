@@ -20,6 +20,14 @@ std::string OriginalNameLabel(const CryptStatistics& statistics) {
   // password reaches it.
   const MethodEntry* method = FindMethod(statistics.method);
   if (method && method->format != CryptFormatKind::Classic) {
+    switch (statistics.contents) {
+      case CryptContents::File:
+        break;
+      case CryptContents::Stream:
+        return QUORVANE_TEXT("Core", "(bytes of standard input, with no name)");
+      case CryptContents::Folder:
+        return QUORVANE_TEXT("Core", "(a folder, kept inside the crypt)");
+    }
     return QUORVANE_TEXT("Core", "(kept inside the crypt)");
   }
   // Names made on Windows are in its code page: shown converted, never as broken characters.
@@ -60,9 +68,16 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
     if (stats.cryptSize < strong::kHeaderBytes) {
       return StatisticsReading{StatisticsReading::Result::NotACrypt, 0, {}};
     }
-    if (const auto length = strong::FileLengthForCrypt(stats.cryptSize)) {
-      stats.originalSize = *length;
+    const bool stream = strong::HeaderVersion(header.Bytes()) == strong::kStreamFormatVersion;
+    if (stream) {
+      stats.contents =
+          header.OriginalSize() == static_cast<std::uint32_t>(strong::StreamContents::Folder)
+              ? CryptContents::Folder
+              : CryptContents::Stream;
     }
+    const auto length = stream ? strong::StreamLengthForCrypt(stats.cryptSize)
+                               : strong::FileLengthForCrypt(stats.cryptSize);
+    stats.originalSize = length.value_or(stream ? 0 : stats.originalSize);
   }
   stats.method = header.Method();
   stats.headerSize = header.HeaderSize();

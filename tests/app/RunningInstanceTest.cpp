@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
 
 #include "AppTest.h"
+#include "app/CMainFrame.h"
 #include "app/RunningInstance.h"
+#include "support/SampleBytes.h"
 
 namespace quorvane::test {
 namespace {
@@ -68,6 +71,25 @@ TEST_F(RunningInstance, WithNobodyListeningTheStartKeepsItsFiles) {
   EXPECT_FALSE(HandToRunningInstance("", files));
   EXPECT_EQ(WithAbsoluteNames(files).fileName,
             (std::filesystem::current_path() / "a.crp").string());
+}
+
+// While a run is active the status bar says what runs and the busy cursor shows over the
+// window; afterwards "Ready" and the cursor come back.
+TEST_F(RunningInstance, TheWindowShowsTheRunningCommand) {
+  const std::string original = MakeFile("report.txt", SampleBytes(100000));
+  QString during;
+  Qt::CursorShape cursor = Qt::ArrowCursor;
+  m_desktop.AnswerEncryptNames(FileNames{original, m_dir / "report.crp"});
+  m_desktop.AnswerEncryptPassword("secret");
+  m_desktop.OnPercent([&](int) {
+    during = m_app->MainFrame()->findChild<QLabel*>("messagePane")->text();
+    cursor = m_app->MainFrame()->cursor().shape();
+  });
+  Start({"-encrypt", original});
+  EXPECT_EQ(during.toStdString(), "Encrypting report.txt...");
+  EXPECT_EQ(cursor, Qt::BusyCursor);
+  EXPECT_EQ(m_app->MainFrame()->findChild<QLabel*>("messagePane")->text().toStdString(), "Ready");
+  EXPECT_EQ(m_app->MainFrame()->cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ TEST_F(CliListings, StatsJsonGivesAnObjectOrAnArray) {
   const CliResult one = Cli({"stats", "--json", "a.crp"});
   EXPECT_EQ(one.status, 0);
   const QJsonObject object = ParseJson(one.out).object();
-  EXPECT_EQ(object.keys(), QStringList({"crypt_name", "crypt_size", "header_size", "method",
-                                        "original_name", "original_size", "version"}));
+  EXPECT_EQ(object.keys(), QStringList({"contents", "crypt_name", "crypt_size", "header_size",
+                                        "method", "original_name", "original_size", "version"}));
+  EXPECT_EQ(Utf8(object["contents"]), "file");
   EXPECT_EQ(Utf8(object["crypt_name"]), Path("a.crp"));
   EXPECT_TRUE(object["crypt_size"].isDouble());
   EXPECT_EQ(object["crypt_size"].toInteger(), static_cast<qint64>(cryptSize));

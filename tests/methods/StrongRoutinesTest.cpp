@@ -226,7 +226,9 @@ TEST_F(StrongRoutinesTest, RefusesEveryAlteration) {
       {"magic", flip(0), Outcome::NotStrong},
       {"method", [](std::string& c) { c[3] = 2; }, Outcome::NotStrong},
       {"size field", [](std::string& c) { c[11] = '3'; }, Outcome::Damaged},
-      {"version", [](std::string& c) { c[kVersionOffset] = 2; }, Outcome::UnsupportedVersion},
+      {"version", [](std::string& c) { c[kVersionOffset] = 3; }, Outcome::UnsupportedVersion},
+      // A stream crypt's size field names its contents: this one names none.
+      {"stream version", [](std::string& c) { c[kVersionOffset] = 2; }, Outcome::Damaged},
       {"kdf", flip(kKdfOffset), Outcome::Damaged},
       {"passes in range", [](std::string& c) { c[kPassesOffset] = 2; }, Outcome::WrongPassword},
       {"passes out of range", flip(kPassesOffset + 3), Outcome::Damaged},

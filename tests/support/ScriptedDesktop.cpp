@@ -34,6 +34,11 @@ class ScriptedMeter : public ProgressMeter {
   }
   bool IsCancelled() const override { return m_bCancel; }
   void DestroyWindow() override { m_desktop.Note("meter closed"); }
+  void ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                    std::uint64_t bytesTotal) override {
+    m_desktop.NoteProgress(currentPath + " " + std::to_string(bytesDone) + "/" +
+                           std::to_string(bytesTotal));
+  }
 
  private:
   ScriptedDesktop& m_desktop;
@@ -97,6 +102,17 @@ void ScriptedDesktop::AnswerUpgradePassword(std::optional<std::string> password)
 }
 void ScriptedDesktop::AnswerOptions(std::optional<AppOptions> options) {
   m_answers.push_back({Kind::Options, options.has_value(), {}, {}, std::move(options)});
+}
+
+void ScriptedDesktop::AnswerFolderToEncrypt(std::optional<std::string> folder) {
+  m_answers.push_back({Kind::FolderToEncrypt, folder.has_value(), {}, std::move(folder), {}});
+}
+void ScriptedDesktop::AnswerUnnamedTarget(std::optional<std::string> fileName) {
+  m_answers.push_back({Kind::UnnamedTarget, fileName.has_value(), {}, std::move(fileName), {}});
+}
+void ScriptedDesktop::AnswerOtherFolderName(std::optional<std::string> folderName) {
+  m_answers.push_back(
+      {Kind::OtherFolderName, folderName.has_value(), {}, std::move(folderName), {}});
 }
 
 void ScriptedDesktop::AnswerRecordedPlace(RestorePlace place) {
@@ -225,6 +241,24 @@ std::optional<SecretBuffer> ScriptedDesktop::AskUpgradePassword(const std::strin
   auto answer = Take(Kind::UpgradePassword, "upgrade password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);
+}
+
+std::optional<std::string> ScriptedDesktop::AskFolderToEncrypt() {
+  m_record.push_back("folder to encrypt");
+  auto answer = Take(Kind::FolderToEncrypt, "folder to encrypt");
+  return answer ? answer->text : std::nullopt;
+}
+
+std::optional<std::string> ScriptedDesktop::AskUnnamedTarget(const std::string& cryptName) {
+  m_record.push_back("unnamed target: " + cryptName);
+  auto answer = Take(Kind::UnnamedTarget, "unnamed target");
+  return answer ? answer->text : std::nullopt;
+}
+
+std::optional<std::string> ScriptedDesktop::AskOtherFolderName(const std::string& takenName) {
+  m_record.push_back("other folder name: " + takenName);
+  auto answer = Take(Kind::OtherFolderName, "other folder name");
+  return answer ? answer->text : std::nullopt;
 }
 
 bool ScriptedDesktop::EditOptions(AppOptions& options) {

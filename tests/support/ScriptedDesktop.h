@@ -28,6 +28,7 @@ namespace quorvane::test {
 //   "upgrade file" / "upgrade password: <reason>"
 //   "recorded place: <path>"
 //   "costly crypt: <seconds> s, <memory> MiB"
+//   "folder to encrypt" / "unnamed target: <crypt>" / "other folder name: <taken>"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
 //     (the values as the statistics dialog shows them)
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
@@ -57,6 +58,10 @@ class ScriptedDesktop : public Desktop {
   void AnswerRecordedPlace(RestorePlace place);
   // Yes (true) or No to the question before a costly key derivation.
   void AnswerCostlyCrypt(bool yes);
+  // The folder chooser, the name for contents that record none, another name for a folder.
+  void AnswerFolderToEncrypt(std::optional<std::string> folder);
+  void AnswerUnnamedTarget(std::optional<std::string> fileName);
+  void AnswerOtherFolderName(std::optional<std::string> folderName);
 
   // The next progress meter that copies a file (or, with a caption, the next meter begun with
   // that caption, such as a key derivation's) reports a cancel once SetPercent has been called
@@ -75,6 +80,8 @@ class ScriptedDesktop : public Desktop {
 
   const std::vector<std::string>& Record() const { return m_record; }
   const std::vector<int>& Percents() const { return m_percents; }
+  // What meters showed through ShowProgress, one line each: "<path> <done>/<total>".
+  const std::vector<std::string>& Progress() const { return m_progress; }
   // The options the last options dialog was opened with.
   const std::optional<AppOptions>& OptionsShown() const { return m_optionsShown; }
   // The names decryptions reported as restored, in order.
@@ -93,6 +100,9 @@ class ScriptedDesktop : public Desktop {
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   void FileRestored(const std::string& fileName) override;
   bool EditOptions(AppOptions& options) override;
@@ -110,6 +120,7 @@ class ScriptedDesktop : public Desktop {
     if (m_onRecord) m_onRecord(m_record.back());
   }
   void NotePercent(int percent);
+  void NoteProgress(std::string line) { m_progress.push_back(std::move(line)); }
 
  private:
   enum class Kind {
@@ -124,7 +135,10 @@ class ScriptedDesktop : public Desktop {
     UpgradePassword,
     Options,
     RecordedPlace,
-    CostlyCrypt
+    CostlyCrypt,
+    FolderToEncrypt,
+    UnnamedTarget,
+    OtherFolderName
   };
   struct Answer {
     Kind kind;
@@ -139,6 +153,7 @@ class ScriptedDesktop : public Desktop {
   std::deque<Answer> m_answers;
   std::vector<std::string> m_record;
   std::vector<int> m_percents;
+  std::vector<std::string> m_progress;
   std::optional<AppOptions> m_optionsShown;
   std::vector<std::string> m_restored;
   std::optional<std::pair<int, std::string>> m_cancelAt;  // percent, caption

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "methods/StrongCrypto.h"
+#include "methods/StrongRoutines.h"
+#include "ops/CryptFormat.h"
+
+namespace quorvane {
+
+namespace strong {
+class StreamOpener;
+}
+
+// The stream form of Strong crypts (format version 2): contents whose length is known only at
+// their end (standard input, a folder's archive), sealed as they come. Made by the Strong format
+// for a source that is not one file, once its key is derived.
+std::unique_ptr<NewCrypt> NewStreamCrypt(strong::Parameters parameters, strong::Key key,
+                                         strong::FileInfo info, PlainSource source);
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+// The contents of an opened stream crypt, pulled chunk by verified chunk (count 0 at the end,
+// false at damage).
+ContentsPuller PullFrom(strong::StreamOpener& opener);
+// Pulls what is left, so that every chunk up to the last is verified; false at damage.
+bool PullToTheEnd(const ContentsPuller& pull);
+
+}  // namespace quorvane
