@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libsodium-dev
   libssl-dev  # OpenSSL's libcrypto: the Strong chunks' ChaCha20-Poly1305
+  libzxcvbn-dev  # zxcvbn: the strength meter of new Strong passphrases
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   librsvg2-bin  # rsvg-convert: the PNG icons are rendered from the SVGs at build time

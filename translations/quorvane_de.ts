@@ -384,6 +384,58 @@ Belassen:%1</translation>
       <translation>Diese verschlüsselte Datei verlangt eine aufwendige Schlüsselableitung: etwa %1 Sekunden und %2 MiB Speicher für jedes versuchte Kennwort. Trotzdem öffnen?</translation>
     </message>
     <message>
+      <source>Fairly weak</source>
+      <translation>Eher schwach</translation>
+    </message>
+    <message>
+      <source>Good</source>
+      <translation>Gut</translation>
+    </message>
+    <message>
+      <source>Very good</source>
+      <translation>Sehr gut</translation>
+    </message>
+    <message>
+      <source>Very weak</source>
+      <translation>Sehr schwach</translation>
+    </message>
+    <message>
+      <source>Weak</source>
+      <translation>Schwach</translation>
+    </message>
+    <message>
+      <source>Please enter no more than %1 bytes (a character outside ASCII takes 2 to 4 of them).</source>
+      <translation>Bitte geben Sie nicht mehr als %1 Bytes ein (ein Zeichen außerhalb von ASCII belegt 2 bis 4 davon).</translation>
+    </message>
+    <message>
+      <source>The profile names no known method (%1); Strong is used.</source>
+      <translation>Das Profil nennt keine bekannte Methode (%1); Strong wird verwendet.</translation>
+    </message>
+    <message>
+      <source>it follows a pattern of the keyboard.</source>
+      <translation>sie folgt einem Muster auf der Tastatur.</translation>
+    </message>
+    <message>
+      <source>it holds a date or a year.</source>
+      <translation>sie enthält ein Datum oder eine Jahreszahl.</translation>
+    </message>
+    <message>
+      <source>it holds a sequence such as abc or 123.</source>
+      <translation>sie enthält eine Folge wie abc oder 123.</translation>
+    </message>
+    <message>
+      <source>it is built on a common word or name.</source>
+      <translation>sie beruht auf einem gängigen Wort oder Namen.</translation>
+    </message>
+    <message>
+      <source>it is too short.</source>
+      <translation>sie ist zu kurz.</translation>
+    </message>
+    <message>
+      <source>it repeats characters.</source>
+      <translation>sie wiederholt Zeichen.</translation>
+    </message>
+    <message>
       <source>(a folder, kept inside the crypt)</source>
       <translation>(ein Ordner, im Crypt verwahrt)</translation>
     </message>
@@ -475,6 +527,24 @@ Belassen:%1</translation>
     <message>
       <source>Type the password again to confirm:</source>
       <translation>Passwort zur Bestätigung erneut eingeben:</translation>
+    </message>
+    <message>
+      <source>%1: %2</source>
+      <translation>%1: %2</translation>
+    </message>
+    <message>
+      <source>(1024 Bytes Maximum; Several Words Are Best)</source>
+      <translation>(höchstens 1024 Bytes; am besten mehrere Wörter)</translation>
+    </message>
+    <message>
+      <source>Passphrase strength</source>
+      <translation>Stärke der Passphrase</translation>
+    </message>
+    <message>
+      <source>This passphrase is weak: %1
+Use it anyway?</source>
+      <translation>Diese Passphrase ist schwach: %1
+Trotzdem verwenden?</translation>
     </message>
   </context>
   <context>
@@ -729,6 +799,18 @@ Statusleiste umschalten</translation>
       <source>Recommended: the only method that protects the file (a key from the password, authenticated encryption). The others are kept for crypts of the original program.</source>
       <translation>Empfohlen: die einzige Methode, die die Datei schützt (ein Schlüssel aus dem Passwort, authentifizierte Verschlüsselung). Die anderen bleiben für verschlüsselte Dateien des ursprünglichen Programms erhalten.</translation>
     </message>
+    <message>
+      <source>%1 does not protect the file: anyone who knows the format can read it.</source>
+      <translation>%1 schützt die Datei nicht: Wer das Format kennt, kann sie lesen.</translation>
+    </message>
+    <message>
+      <source>%1 protects the file: only its password opens it.</source>
+      <translation>%1 schützt die Datei: Nur ihr Passwort öffnet sie.</translation>
+    </message>
+    <message>
+      <source>No method has this name: Strong is used, which protects the file.</source>
+      <translation>Keine Methode trägt diesen Namen: Strong wird verwendet, das die Datei schützt.</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CProgressDlg</name>
@@ -837,10 +919,10 @@ Statusleiste umschalten</translation>
     <message>
       <source>This crypt restores its file to
 %1
-Restore it there?</source>
+Restore it there? (No restores it into the crypt&apos;s folder.)</source>
       <translation>Diese verschlüsselte Datei stellt ihre Datei wieder her unter
 %1
-Dort wiederherstellen?</translation>
+Dort wiederherstellen? (Nein stellt sie im Ordner der verschlüsselten Datei wieder her.)</translation>
     </message>
     <message>
       <source>Select Encrypted File To Get Statistics For</source>
@@ -855,6 +937,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
       <source>Select Encrypted File To Upgrade To Strong</source>
       <translation>Verschlüsselte Datei zum Umstellen auf Strong wählen</translation>
+    </message>
+    <message>
+      <source>The file is %1.</source>
+      <translation>Die Datei ist %1.</translation>
     </message>
     <message>
       <source>%1 already exists, and a restored folder never goes into or in place of what stands there.

@@ -29,7 +29,18 @@ QtDesktop::QtDesktop(QWidget* mainWindow, FileDialogs& fileDialogs)
     : m_mainWindow(mainWindow), m_fileDialogs(fileDialogs) {}
 
 void QtDesktop::Message(const std::string& text, MessageIcon icon) {
-  ShowMessage(MainWindow(), CoreText(text), icon);
+  QString shown = CoreText(text);
+  // A decryption's completion says where the file went.
+  if (text == kDecryptCompletedText && !m_restored.empty()) {
+    shown += QStringLiteral("\n\n") +
+             QCoreApplication::translate("quorvane::QtDesktop", "The file is %1.")
+                 .arg(NameText(VisibleName(std::exchange(m_restored, {}))));
+  }
+  ShowMessage(MainWindow(), shown, icon);
+}
+
+void QtDesktop::FileRestored(const std::string& fileName) {
+  m_restored = fileName;
 }
 
 bool QtDesktop::ConfirmTrashed(const std::string& warning) {
@@ -39,7 +50,8 @@ bool QtDesktop::ConfirmTrashed(const std::string& warning) {
 RestorePlace QtDesktop::AskRecordedPlace(const std::string& recordedPath) {
   const QString text =
       QCoreApplication::translate("quorvane::QtDesktop",
-                                  "This crypt restores its file to\n%1\nRestore it there?")
+                                  "This crypt restores its file to\n%1\nRestore it there? (No "
+                                  "restores it into the crypt's folder.)")
           .arg(NameText(VisibleName(recordedPath)));
   switch (AskYesNoCancel(MainWindow(), text)) {
     case QMessageBox::Yes:
@@ -66,21 +78,21 @@ std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSou
   return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
-std::optional<SecretBuffer> QtDesktop::AskEncryptPassword() {
-  CEncryptPasswordDlg dialog(MainWindow());
+std::optional<SecretBuffer> QtDesktop::AskEncryptPassword(PasswordKind kind) {
+  CEncryptPasswordDlg dialog(MainWindow(), kind);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
 std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason) {
-  CEncryptPasswordDlg dialog(MainWindow());
+  CEncryptPasswordDlg dialog(MainWindow(), PasswordKind::Strong);
   dialog.ShowReason(CoreText(reason));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
-std::optional<SecretBuffer> QtDesktop::AskDecryptPassword() {
-  CDecryptPasswordDlg dialog(MainWindow());
+std::optional<SecretBuffer> QtDesktop::AskDecryptPassword(PasswordKind kind) {
+  CDecryptPasswordDlg dialog(MainWindow(), kind);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }

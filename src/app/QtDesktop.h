@@ -19,11 +19,12 @@ class QtDesktop : public Desktop {
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
+  void FileRestored(const std::string& fileName) override;
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword() override;
-  std::optional<SecretBuffer> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) override;
+  std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
@@ -46,6 +47,8 @@ class QtDesktop : public Desktop {
 
   QPointer<QWidget> m_mainWindow;
   FileDialogs& m_fileDialogs;
+  // The file the decryption running now restored, for its completion message to name.
+  std::string m_restored;
 };
 
 }  // namespace quorvane

@@ -184,6 +184,8 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
     }
   }
   const bool several = files.size() > 1;
+  // One state for the run, as the window keeps one: what the run told once stays told.
+  AppState state;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (Interrupted()) {
       WriteErrorLine("quorvane-cli: interrupted; " + std::to_string(files.size() - i) +
@@ -191,7 +193,6 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
       return kExitNotCompleted;
     }
     if (refused[i]) continue;
-    AppState state;
     state.options = run.options;
     desktop.SetCurrentFile(names[i], files[i], several);
     desktop.SetRunPosition(i);

@@ -16,6 +16,8 @@
 #include "cli/Terminal.h"
 #include "format/CryptName.h"
 #include "format/RestoredName.h"
+#include "ops/CryptFormat.h"
+#include "ops/PassphraseStrength.h"
 #include "ops/PasswordCheck.h"
 
 namespace quorvane {
@@ -113,12 +115,13 @@ std::optional<SecretBuffer> TypedForTheRun(
 
 }  // namespace
 
-std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword() {
+std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword(PasswordKind kind) {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
-    return TypedForTheRun(m_runEncryptPassword, m_settings.askEach,
-                          [this] { return EncryptPasswordFromTerminal(PasswordTerminal()); });
+    return TypedForTheRun(m_runEncryptPassword, m_settings.askEach, [this, kind] {
+      return EncryptPasswordFromTerminal(PasswordTerminal(), kind);
+    });
   }
-  return NewPasswordFromInput(m_inputPassword);
+  return NewPasswordFromInput(m_inputPassword, kind);
 }
 
 std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string& reason) {
@@ -126,16 +129,17 @@ std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string
     Terminal* terminal = PasswordTerminal("--new-password-file or --new-password-fd");
     if (terminal == nullptr) return std::nullopt;
     terminal->Write(OneLine(reason) + "\n");
-    return EncryptPasswordFromTerminal(terminal);
+    return EncryptPasswordFromTerminal(terminal, PasswordKind::Strong);
   }
-  return NewPasswordFromInput(m_newInputPassword);
+  return NewPasswordFromInput(m_newInputPassword, PasswordKind::Strong);
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& source) {
+std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& source,
+                                                                 PasswordKind kind) {
   std::optional<SecretBuffer> password = PasswordFromInput(source);
   if (!password) return std::nullopt;
   // The dialog's checks; a file gives no second try, so a refusal ends like Cancel.
-  if (auto refusal = NewPasswordRefusal(password->view())) {
+  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
@@ -143,13 +147,33 @@ std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& 
     Message(*empty, MessageIcon::Exclamation);
     return std::nullopt;
   }
+  // The same passphrase serves every file of the run: judged once.
+  if (kind == PasswordKind::Strong && !source.judged) {
+    source.judged = true;
+    WarnIfWeak(password->view());
+  }
   return password;
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
+void ConsoleDesktop::WarnIfWeak(std::string_view passphrase) const {
+  const PassphraseStrength strength = EstimateStrength(passphrase);
+  if (!strength.weak) return;
+  Report("warning: this passphrase is weak: " + strength.weakness +
+         " It is used all the same; several unrelated words make a strong passphrase.");
+}
+
+void ConsoleDesktop::CryptMade(const std::string&, const MethodEntry& method) {
+  if (method.keyed) return;
+  // Said under -q too: the crypt is no protection, whatever the script expects of it.
+  Report(std::string(method.cliWord) +
+         " does not protect the file: anyone who knows the format can read it (use -m " +
+         std::string(ProtectingMethod().cliWord) + ").");
+}
+
+std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword(PasswordKind kind) {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
     return TypedForTheRun(m_runDecryptPassword, m_settings.askEach,
-                          [this] { return DecryptPasswordFromTerminal(); });
+                          [this, kind] { return DecryptPasswordFromTerminal(kind); });
   }
   std::optional<SecretBuffer> password = PasswordFromInput(m_inputPassword);
   if (!password) return std::nullopt;
@@ -158,7 +182,7 @@ std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
     Message(PasswordPairRefusal({}, {}).value_or(std::string()), MessageIcon::Exclamation);
     return std::nullopt;
   }
-  if (auto refusal = TypedPasswordRefusal(password->view())) {
+  if (auto refusal = TypedPasswordRefusal(password->view(), kind)) {
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
@@ -348,7 +372,8 @@ Terminal* ConsoleDesktop::PasswordTerminal(const std::string& flags) {
   return terminal;
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal* terminal) {
+std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal* terminal,
+                                                                        PasswordKind kind) {
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
     std::optional<SecretBuffer> password =
@@ -357,27 +382,28 @@ std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal
     const std::optional<SecretBuffer> confirm =
         terminal->ReadSecret(std::string(kConfirmPasswordLabel) + " ");
     if (!confirm) return std::nullopt;
-    std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
-    if (!refusal) refusal = TypedPasswordRefusal(confirm->view());
+    std::optional<std::string> refusal = TypedPasswordRefusal(password->view(), kind);
+    if (!refusal) refusal = TypedPasswordRefusal(confirm->view(), kind);
     if (!refusal) refusal = PasswordPairRefusal(password->view(), confirm->view());
     if (refusal) {
       terminal->Write(*refusal + "\n");
-    } else if (auto unfit = NewPasswordRefusal(password->view())) {
+    } else if (auto unfit = NewPasswordRefusal(password->view(), kind)) {
       terminal->Write(*unfit + "\n");
     } else {
+      if (kind == PasswordKind::Strong) WarnIfWeak(password->view());
       return password;
     }
   }
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::DecryptPasswordFromTerminal() {
+std::optional<SecretBuffer> ConsoleDesktop::DecryptPasswordFromTerminal(PasswordKind kind) {
   Terminal* terminal = PasswordTerminal();
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
     std::optional<SecretBuffer> password =
         terminal->ReadSecret(std::string(kDecryptPasswordLabel) + " ");
     if (!password) return std::nullopt;
-    const std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
+    const std::optional<std::string> refusal = TypedPasswordRefusal(password->view(), kind);
     if (!refusal) return password;
     terminal->Write(*refusal + "\n");
   }

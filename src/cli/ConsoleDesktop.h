@@ -60,8 +60,8 @@ class ConsoleDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword() override;
-  std::optional<SecretBuffer> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) override;
+  std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
@@ -71,6 +71,8 @@ class ConsoleDesktop : public Desktop {
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   bool MayRestore(const std::string& fileName) override;
   void FileRestored(const std::string& fileName) override;
+  // A classic crypt says that it protects nothing, -q or not.
+  void CryptMade(const std::string& cryptName, const MethodEntry& method) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
@@ -89,6 +91,7 @@ class ConsoleDesktop : public Desktop {
     SecretBuffer pad{kMaxSecretLine};
     bool read = false;
     bool failed = false;
+    bool judged = false;  // its strength was told, where it was weak
   };
 
   Terminal* OpenTerminal();
@@ -96,12 +99,14 @@ class ConsoleDesktop : public Desktop {
   // The password from its file or descriptor: read once, kept for every file.
   std::optional<SecretBuffer> PasswordFromInput(InputPassword& source);
   // A new password from its file or descriptor, with the checks the dialog makes.
-  std::optional<SecretBuffer> NewPasswordFromInput(InputPassword& source);
+  std::optional<SecretBuffer> NewPasswordFromInput(InputPassword& source, PasswordKind kind);
+  // The warning on a new Strong passphrase that zxcvbn finds weak; it is not refused.
+  void WarnIfWeak(std::string_view passphrase) const;
   // The terminal to ask a password on, with the file announced; nullptr (and a hint naming the
   // flags that give the password otherwise) when there is none.
   Terminal* PasswordTerminal(const std::string& flags = "--password-file or --password-fd");
-  std::optional<SecretBuffer> EncryptPasswordFromTerminal(Terminal* terminal);
-  std::optional<SecretBuffer> DecryptPasswordFromTerminal();
+  std::optional<SecretBuffer> EncryptPasswordFromTerminal(Terminal* terminal, PasswordKind kind);
+  std::optional<SecretBuffer> DecryptPasswordFromTerminal(PasswordKind kind);
   bool DrawMeters() const;
 
   ConsoleSettings m_settings;

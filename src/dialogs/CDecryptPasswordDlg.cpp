@@ -7,17 +7,13 @@
 
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
-#include "dialogs/TextBytes.h"
+#include "dialogs/PasswordField.h"
 #include "dialogs/Widgets.h"
-#include "ops/PasswordCheck.h"
 
 namespace quorvane {
 
-namespace {
-constexpr int kPasswordLimit = static_cast<int>(kMaxPasswordLength);
-}
-
-CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
+CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent, PasswordKind kind)
+    : QDialog(parent), m_kind(kind) {
   const DialogUnits units(font());
   SetUpDialog(this, units, 215, 43, tr("Enter Decryption Password"));
 
@@ -31,7 +27,7 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   LabelField(passwordLabel, m_passwordEdit);
 
   m_passwordEdit->setEchoMode(QLineEdit::Password);
-  PutText(m_passwordEdit, QString(), kPasswordLimit);
+  PutText(m_passwordEdit, QString(), PasswordFieldLimit(kind));
   // OK stays the default, so Return in the field presses it; typing lands in the field.
   AddHelpKey(this, QStringLiteral("decrypt-password"));
   ok->setDefault(true);
@@ -49,8 +45,7 @@ SecretBuffer CDecryptPasswordDlg::TakePassword() {
 }
 
 void CDecryptPasswordDlg::accept() {
-  m_strPassword = PasswordBytes(m_passwordEdit->text());
-  if (!CheckLength(this, m_passwordEdit, kPasswordLimit)) return;
+  if (!TakePasswordField(this, m_passwordEdit, m_kind, m_strPassword)) return;
   ClearPasswordField(m_passwordEdit);
   QDialog::accept();
 }

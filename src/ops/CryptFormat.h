@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "format/CryptMethod.h"
+#include "ops/AppState.h"
 #include "ops/Commands.h"
 #include "platform/FileStamp.h"
 #include "platform/Notices.h"
@@ -168,7 +169,7 @@ class CryptFormat {
   virtual ~CryptFormat() = default;
   // Why this format cannot hold the source, checked before a new password is asked.
   virtual std::optional<Refusal> SourceRefusal(const PlainSource& source) const = 0;
-  // Makes a new crypt of the source ready: methodName is the options' method text.
+  // Makes a new crypt of the source ready: methodName is the method's profile name.
   virtual Made<NewCrypt> Prepare(const PlainSource& source, const SecretBuffer& password,
                                  std::string_view methodName, Desktop& desktop) const = 0;
   // Runs the decryption's checks, each with its message, on the crypt open from its start with
@@ -179,12 +180,14 @@ class CryptFormat {
 
 // The format of a method's crypts, from the method table.
 const CryptFormat& FormatOf(const MethodEntry& method);
-// The format of the options' method text: a name the table does not know makes a classic crypt
-// (method 0, a Quick body).
-const CryptFormat& FormatOfMethodName(std::string_view methodName);
 // The format a header says it is; the classic format for anything else (which refuses it).
 const CryptFormat& FormatOfHeader(const CryptHeader& header);
-// The method an upgrade makes: the first of the table whose key comes from the password.
-const MethodEntry& UpgradeMethod();
+// The first method of the table whose key comes from the password (Strong): what an upgrade
+// makes, and what a method name that names no method gives.
+const MethodEntry& ProtectingMethod();
+// The method of a new crypt: the one the options' method text names, in any case. A text that
+// names none gives ProtectingMethod(), and the user is told once per run (information icon), so
+// that a typo in the profile never makes a crypt that protects nothing.
+const MethodEntry& NewCryptMethod(AppState& app, Desktop& desktop);
 
 }  // namespace quorvane

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "format/CryptMethod.h"
+#include "ops/PasswordCheck.h"
 #include "platform/CFileException.h"
 #include "platform/Notices.h"
 #include "platform/ProgressMeter.h"
@@ -36,18 +38,19 @@ class Desktop : public Notices, public Meters {
   // The decryption names dialog; without allowNewName the target field is locked.
   virtual std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                                    bool allowNewName) = 0;
-  // The password dialogs; the password's bytes as typed, nullopt on Cancel. The encryption
-  // password is one a crypt can carry (see NewPasswordRefusal).
-  virtual std::optional<SecretBuffer> AskEncryptPassword() = 0;
-  virtual std::optional<SecretBuffer> AskDecryptPassword() = 0;
+  // The password dialogs for a crypt of the kind (its limit, and for a new Strong crypt its
+  // strength meter); the password's bytes as typed, nullopt on Cancel. The encryption password
+  // is one a crypt of the kind can carry (see NewPasswordRefusal).
+  virtual std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) = 0;
+  virtual std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) = 0;
   // The open-file dialog of the Statistics command; nullopt on Cancel.
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The open-file dialog of the Upgrade command; nullopt on Cancel.
   virtual std::optional<std::string> AskCryptToUpgrade() = 0;
   // The folder chooser of the Encrypt Folder command; nullopt on Cancel.
   virtual std::optional<std::string> AskFolderToEncrypt() = 0;
-  // The new password of a crypt being upgraded to Strong, typed twice as for encryption, with
-  // the reason it is asked for shown beside it; nullopt on Cancel.
+  // The new passphrase of a crypt being upgraded to Strong, typed twice as for a new Strong
+  // crypt, with the reason it is asked for shown beside it; nullopt on Cancel.
   virtual std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
@@ -80,6 +83,11 @@ class Desktop : public Notices, public Meters {
   }
   // The decrypted file is in place under this name.
   virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
+  // A new crypt of the method is in place under this name.
+  virtual void CryptMade(const std::string& cryptName, const MethodEntry& method) {
+    static_cast<void>(cryptName);
+    static_cast<void>(method);
+  }
 
   // Brings the main window back to its normal state before a dropped file is handled.
   virtual void RestoreMainWindow() {}

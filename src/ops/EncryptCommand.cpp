@@ -32,7 +32,8 @@ struct EncryptRequest {
 
 // The request, or how the command ended on the way (the user told where that is the custom).
 std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Desktop& desktop,
-                                                        const std::string& pendingName) {
+                                                        const std::string& pendingName,
+                                                        PasswordKind kind) {
   std::optional<FileNames> names = desktop.AskEncryptNames(pendingName);
   if (!names) return Outcome::Cancelled;
   std::string cryptName = names->target;
@@ -44,7 +45,7 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
     cryptName = ForceCrpExtension(cryptName);
   }
 
-  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind);
   if (!password) {
     desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
                     MessageIcon::Information);
@@ -52,7 +53,7 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   }
   // The desktops refuse such a password where it is typed; this keeps any other caller from
   // reaching the misleading "Cannot create encrypted file." for it.
-  if (auto refusal = NewPasswordRefusal(password->view())) {
+  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
@@ -73,8 +74,8 @@ void MarkHidden(const std::string& fileName) {
 // Reveals the written crypt and does what the options ask after it: wipes the original (once
 // the crypt, read back, gave it back), shows the statistics, marks the crypt hidden. A crypt
 // whose original was kept gets the statistics and the mark all the same: it is complete.
-Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newCrypt,
-                    Original& original, Desktop& desktop) {
+Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, OutputFile& crypt,
+                    NewCrypt& newCrypt, Original& original, Desktop& desktop) {
   const std::string incomplete = original.IncompleteText();
   const bool wipe =
       options.WipeandDeleteOriginalFile != 0 && original.CanBeWiped() && incomplete.empty();
@@ -96,6 +97,7 @@ Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newC
   if (readBackError) desktop.ReportFileError(*readBackError);
 
   const std::string cryptName = crypt.FinalName();
+  desktop.CryptMade(cryptName, method);
   const bool wiped = !wipe || original.WipeAndDelete(cryptGivesBack, cryptName, desktop);
   original.Close();
   for (const std::string& warning : {original.LeftOutText(), incomplete}) {
@@ -110,8 +112,8 @@ Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newC
 }
 
 // Writes the crypt to standard output, where it cannot be read back, named, marked or shown.
-Outcome WriteToStandardOutput(const AppOptions& options, NewCrypt& newCrypt, Original& original,
-                              Desktop& desktop) {
+Outcome WriteToStandardOutput(const AppOptions& options, const MethodEntry& method,
+                              NewCrypt& newCrypt, Original& original, Desktop& desktop) {
   CFile output;
   const int copy = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (copy < 0 || !output.Attach(copy, QUORVANE_TEXT("Core", "standard output"))) {
@@ -125,6 +127,7 @@ Outcome WriteToStandardOutput(const AppOptions& options, NewCrypt& newCrypt, Ori
   if (!original.Source().unchanged()) {
     return Tell(ChangedWhileReadRefusal(original.Source().path), desktop);
   }
+  desktop.CryptMade(kStandardStreamName, method);
   original.Close();
   const std::string incomplete = original.IncompleteText();
   for (const std::string& warning : {original.LeftOutText(), incomplete}) {
@@ -144,11 +147,11 @@ Outcome WriteToStandardOutput(const AppOptions& options, NewCrypt& newCrypt, Ori
 
 }  // namespace
 
-Outcome EncryptOriginal(const AppOptions& options, std::string_view methodName, Original& original,
+Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Original& original,
                         const std::string& cryptName, const FileNames* names, SecretBuffer password,
                         Desktop& desktop) {
   const PlainSource& source = original.Source();
-  const CryptFormat& format = FormatOfMethodName(methodName);
+  const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return Tell(*refusal, desktop);
   }
@@ -156,11 +159,11 @@ Outcome EncryptOriginal(const AppOptions& options, std::string_view methodName, 
     desktop.Message(refusal, MessageIcon::Stop);
     return Outcome::Refused;
   }
-  Made<NewCrypt> newCrypt = format.Prepare(source, password, methodName, desktop);
+  Made<NewCrypt> newCrypt = format.Prepare(source, password, method.profileName, desktop);
   password = SecretBuffer::From({});  // the header or the key holds what is needed of it
   if (!newCrypt.object) return newCrypt.end;
   if (cryptName == kStandardStreamName) {
-    return WriteToStandardOutput(options, *newCrypt.object, original, desktop);
+    return WriteToStandardOutput(options, method, *newCrypt.object, original, desktop);
   }
 
   OutputFile crypt;
@@ -178,13 +181,15 @@ Outcome EncryptOriginal(const AppOptions& options, std::string_view methodName, 
     crypt.Discard();
     return Tell(ChangedWhileReadRefusal(source.path), desktop);
   }
-  return FinishCrypt(options, crypt, *newCrypt.object, original, desktop);
+  return FinishCrypt(options, method, crypt, *newCrypt.object, original, desktop);
 }
 
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
 
-  std::variant<EncryptRequest, Outcome> asked = AskEncryptRequest(app, desktop, pendingName);
+  std::variant<EncryptRequest, Outcome> asked =
+      AskEncryptRequest(app, desktop, pendingName, PasswordKindOf(&method));
   if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
   EncryptRequest& request = std::get<EncryptRequest>(asked);
 
@@ -194,8 +199,8 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
     desktop.OpenFailed(kOpenForEncryptionText, cause);
     return Outcome::Failed;
   }
-  return EncryptOriginal(app.options, app.options.EncryptionMethod, *original, request.cryptName,
-                         &request.names, std::move(*request.password), desktop);
+  return EncryptOriginal(app.options, method, *original, request.cryptName, &request.names,
+                         std::move(*request.password), desktop);
 }
 
 }  // namespace quorvane

@@ -66,7 +66,7 @@ std::unique_ptr<Original> FolderOriginal(const std::string& folder, CFileExcepti
 // to standard output) and finished as the options say (read back and the original wiped, the
 // statistics, the hidden mark, the completion). names: what the names dialog gave, nullptr for
 // none.
-Outcome EncryptOriginal(const AppOptions& options, std::string_view methodName, Original& original,
+Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Original& original,
                         const std::string& cryptName, const FileNames* names, SecretBuffer password,
                         Desktop& desktop);
 

@@ -180,7 +180,9 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return BodyCheck::Damaged;
   }
 
-  unsigned RestoredPermissions() const override { return m_crypt.GetPermissions(); }
+  // The permission bits the crypt records (authenticated with the rest), less set-id and sticky:
+  // a private file comes back private whatever mode the crypt file took on the way.
+  unsigned RestoredPermissions() const override { return m_opened.info.mode & 0777u; }
 
   // The body gives its bytes only in order, so the source has no reader.
   PlainSource Plaintext() override {

@@ -11,25 +11,27 @@
 
 namespace quorvane {
 
-Made<UnlockedCrypt> OpenAndUnlock(const std::string& cryptName, const SecretBuffer& password,
-                                  Desktop& desktop, CFile& crypt) {
-  CFileException cause(CFileException::none, cryptName);
-  if (!crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
-    desktop.OpenFailed(kOpenForDecryptionText, cause);
-    return {nullptr, Outcome::Failed};
-  }
-  const CryptHeader header = ReadCryptHeader(crypt);
-  return FormatOfHeader(header).Unlock(crypt, header, password, desktop);
-}
-
 Made<UnlockedCrypt> AskPasswordAndUnlock(const std::string& cryptName, const char* cancelledText,
                                          Desktop& desktop, CFile& crypt) {
-  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword();
+  // The header is read before the password is asked, so that the dialog takes what the crypt's
+  // method takes; a crypt that does not open is told after the password, as always.
+  CFileException cause(CFileException::none, cryptName);
+  std::optional<CryptHeader> header;
+  if (crypt.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
+    header = ReadCryptHeader(crypt);
+  }
+  const PasswordKind kind =
+      header ? PasswordKindOf(FindMethod(header->Method())) : PasswordKind::Classic;
+  const std::optional<SecretBuffer> password = desktop.AskDecryptPassword(kind);
   if (!password) {
     desktop.Message(cancelledText, MessageIcon::Information);
     return {nullptr, Outcome::Cancelled};
   }
-  return OpenAndUnlock(cryptName, *password, desktop, crypt);
+  if (!header) {
+    desktop.OpenFailed(kOpenForDecryptionText, cause);
+    return {nullptr, Outcome::Failed};
+  }
+  return FormatOfHeader(*header).Unlock(crypt, *header, *password, desktop);
 }
 
 }  // namespace quorvane

@@ -63,7 +63,7 @@ std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPasswo
     desktop.Message(kUpgradeCancelledText, MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  if (auto refusal = NewPasswordRefusal(newPassword->view())) {
+  if (auto refusal = NewPasswordRefusal(newPassword->view(), PasswordKindOf(&ProtectingMethod()))) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
@@ -81,7 +81,7 @@ std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPasswo
 // is dropped once the new one is known to differ from it.
 Made<NewCrypt> PrepareUpgrade(const PlainSource& source, SecretBuffer oldPassword,
                               Desktop& desktop) {
-  const MethodEntry& method = UpgradeMethod();
+  const MethodEntry& method = ProtectingMethod();
   const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return {nullptr, Tell(*refusal, desktop)};
@@ -113,7 +113,7 @@ std::string RevealUnderOwnName(OutputFile& upgraded, unsigned permissions) {
   std::string stem = upgraded.FinalName();
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && stem.find('/', dot) == std::string::npos) stem.resize(dot);
-  std::string method(UpgradeMethod().cliWord);
+  std::string method(ProtectingMethod().cliWord);
   std::transform(method.begin(), method.end(), method.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (int attempt = 1;; ++attempt) {
@@ -202,7 +202,8 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
 
   // The old password, checked as the decryption checks it; kept until the new one is known to
   // differ from it.
-  std::optional<SecretBuffer> oldPassword = desktop.AskDecryptPassword();
+  std::optional<SecretBuffer> oldPassword =
+      desktop.AskDecryptPassword(PasswordKindOf(FindMethod(header.Method())));
   if (!oldPassword) {
     desktop.Message(kUpgradeCancelledText, MessageIcon::Information);
     return Outcome::Cancelled;

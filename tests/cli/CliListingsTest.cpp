@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <filesystem>
 
 #include "CliFixture.h"
 
@@ -124,6 +125,7 @@ TEST_F(CliListings, StatsOfAMissingFileFails) {
 
 TEST_F(CliListings, OptionsListTheProfileAsItStands) {
   // Nothing stored: the defaults, and no profile is made.
+  ASSERT_TRUE(std::filesystem::remove(ProfilePath()));
   const CliResult defaults = Cli({"options"});
   EXPECT_EQ(defaults.status, 0);
   EXPECT_EQ(defaults.out,
@@ -134,7 +136,7 @@ TEST_F(CliListings, OptionsListTheProfileAsItStands) {
             "ForceCryptToHaveCRPExtention=0\n"
             "MarkCryptAsHiddenFile=0\n"
             "WipeandDeleteOriginalFile=0\n"
-            "EncryptionMethod=Secure\n");
+            "EncryptionMethod=Strong\n");
   EXPECT_FALSE(FileExists(ProfilePath()));
 
   WriteProfile("[Options]\nAlwaysAskOptions=5\nEncryptionMethod=Trashed (See Help)\n");

@@ -23,7 +23,7 @@ class CliStreams : public CliTest {
 TEST_F(CliStreams, StandardInputMakesAStreamCryptThatNeedsANameBack) {
   const std::string data = SampleBytes(3 * 65536 + 17);
   WriteFileBytes(Path("data"), data);
-  const std::string pw = PasswordFile("secret\n");
+  const std::string pw = PasswordFile("kestrel-quiet-harbour-41\n");
   const CliResult sealed =
       WithStreams({"encrypt", "-q", "-m", "Strong", "--password-file", pw, "-o", "s.crp", "-"},
                   Path("data"), std::nullopt);
@@ -70,15 +70,24 @@ TEST_F(CliStreams, StandardInputMakesAStreamCryptThatNeedsANameBack) {
 TEST_F(CliStreams, TheCryptGoesToStandardOutput) {
   const std::string data = SampleBytes(70000);
   WriteFileBytes(Path("a.txt"), data);
-  const std::string pw = PasswordFile("secret\n");
-  for (const char* method : {"Strong", "Secure"}) {
+  const std::string pw = PasswordFile("kestrel-quiet-harbour-41\n");
+  const struct {
+    const char* method;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"Strong", {"Encryption Process Completed."}},
+      {"Secure",
+       {"Secure does not protect the file: anyone who knows the format can read it (use -m "
+        "Strong).",
+        "Encryption Process Completed."}},
+  };
+  for (const auto& [method, messages] : cases) {
     SCOPED_TRACE(method);
     const CliResult sealed =
         WithStreams({"encrypt", "-m", method, "--password-file", pw, "-o", "-", "a.txt"},
                     std::nullopt, Path("piped.crp"));
     ASSERT_EQ(sealed.status, 0) << sealed.err;
-    EXPECT_THAT(sealed.MessagesAbout("a.txt"), ElementsAre("Encryption Process Completed."))
-        << "no statistics";
+    EXPECT_EQ(sealed.MessagesAbout("a.txt"), messages) << "no statistics";
     EXPECT_FALSE(FileExists(Path("-")));
     EXPECT_FALSE(FileExists(Path("a.crp")));
     const CliResult back =

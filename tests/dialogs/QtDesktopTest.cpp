@@ -127,7 +127,8 @@ TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {
     EXPECT_EQ(script.Messages(),
               std::vector<std::string>{"question: This crypt restores its file to\n"
                                        "/home/u/.config/autostart/a\\x0Ab.desktop\n"
-                                       "Restore it there?"});
+                                       "Restore it there? (No restores it into the crypt's "
+                                       "folder.)"});
   }
 }
 
@@ -257,8 +258,10 @@ TEST_F(QtDesktopTest, EncryptsAndDecryptsAFileEndToEnd) {
       .Message();
   decrypt.Start();
   EXPECT_EQ(OnFileDecrypt(app, desktop, ""), Outcome::Completed);
+  // The completion says where the file went.
   EXPECT_EQ(decrypt.Messages(),
-            std::vector<std::string>{"information: Decryption Process Completed."});
+            std::vector<std::string>{"information: Decryption Process Completed.\n\nThe file is " +
+                                     original + "."});
   ASSERT_TRUE(FileExists(original));
   EXPECT_EQ(ReadFileBytes(original), contents);
   EXPECT_FALSE(FileExists(crypt)) << "the crypt was to be deleted after decryption";
@@ -278,6 +281,7 @@ TEST_F(QtDesktopTest, CancelInTheMeterStopsARunningEncryption) {
   WriteFileBytes(original, contents);
   QtDesktop desktop(m_main.get(), m_files);
   AppState app;
+  app.options.EncryptionMethod = "Secure";  // the copy's meter is the first
   app.m_strPendingFile = original;
 
   // Runs only when events are processed, that is inside the meter's pump.
@@ -345,7 +349,8 @@ TEST_F(QtDesktopTest, ACryptMadeOnWindowsOpensWithThePasswordTypedHere) {
   script.Start();
   EXPECT_EQ(OnFileDecrypt(app, desktop, crypt), Outcome::Completed);
   EXPECT_EQ(script.Messages(),
-            std::vector<std::string>{"information: Decryption Process Completed."});
+            std::vector<std::string>{"information: Decryption Process Completed.\n\nThe file is " +
+                                     (dir / "RAPPORT\xC3\x89.DOC") + "."});
   EXPECT_EQ(ReadFileBytes(dir / "RAPPORT\xC3\x89.DOC"), content);
 }
 

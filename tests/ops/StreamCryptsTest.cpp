@@ -47,8 +47,8 @@ TEST_F(StreamCrypts, StandardInputIsSealedAndRestoredUnderTheNameGiven) {
   EXPECT_EQ(
       m_desktop.Record(),
       (Lines{
-          "encrypt names locked=-", "encrypt password", DerivationMeterLine("standard input"),
-          "meter closed",
+          "encrypt names locked=-", "encrypt password (Strong)",
+          DerivationMeterLine("standard input"), "meter closed",
           MeterLine("Encrypting File:", "standard input", crypt, "Using Strong Encryption Method"),
           "meter closed",
           "statistics: " + crypt + " | " + std::to_string(bytes.size()) +
@@ -71,7 +71,7 @@ TEST_F(StreamCrypts, StandardInputIsSealedAndRestoredUnderTheNameGiven) {
   EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Completed);
   EXPECT_EQ(
       m_desktop.Record(),
-      (Lines{"decrypt password", DerivationMeterLine(crypt), "meter closed",
+      (Lines{"decrypt password (Strong)", DerivationMeterLine(crypt), "meter closed",
              "unnamed target: " + crypt,
              MeterLine("Decrypting File:", crypt, Path("out"), "Using Strong Decryption Method"),
              "meter closed", "message information: Decryption Process Completed."}));

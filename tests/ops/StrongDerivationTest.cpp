@@ -39,7 +39,7 @@ TEST_F(StrongDerivation, CancelDuringTheDerivationEndsTheCommand) {
   EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record(),
             (std::vector<std::string>{
-                "encrypt names", "encrypt password",
+                "encrypt names", "encrypt password (Strong)",
                 MeterLine(kDeriving, original, "", "Argon2id: 256 MiB of memory, 2 passes"),
                 "meter closed", "message stop: Cancelling Encryption"}));
   EXPECT_FALSE(FileExists(crypt));
@@ -78,8 +78,8 @@ TEST_F(StrongDerivation, ACostlyCryptAsksFirst) {
   m_desktop.AnswerDecryptPassword("pw");
   m_desktop.AnswerCostlyCrypt(false);
   EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Cancelled);
-  EXPECT_EQ(m_desktop.Record(),
-            (std::vector<std::string>{"decrypt password", "costly crypt: 28 s, 1024 MiB"}));
+  EXPECT_EQ(m_desktop.Record(), (std::vector<std::string>{"decrypt password (Strong)",
+                                                          "costly crypt: 28 s, 1024 MiB"}));
   EXPECT_EQ(ReadFileBytes(crypt), bytes);
 
   // Yes pays it: the derivation starts under its meter (cancelled here at once; its thread
@@ -91,7 +91,7 @@ TEST_F(StrongDerivation, ACostlyCryptAsksFirst) {
   EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record(),
             (std::vector<std::string>{
-                "decrypt password", "costly crypt: 28 s, 1024 MiB",
+                "decrypt password (Strong)", "costly crypt: 28 s, 1024 MiB",
                 MeterLine(kDeriving, crypt, "", "Argon2id: 1024 MiB of memory, 16 passes"),
                 "meter closed", "message stop: Cancelling Decryption."}));
   EXPECT_FALSE(FileExists(original));

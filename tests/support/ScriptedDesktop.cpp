@@ -208,15 +208,17 @@ std::optional<FileNames> ScriptedDesktop::AskDecryptNames(const std::string& loc
   return answer ? answer->names : std::nullopt;
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword() {
-  m_record.push_back("encrypt password");
+std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword(PasswordKind kind) {
+  m_record.push_back(kind == PasswordKind::Strong ? "encrypt password (Strong)"
+                                                  : "encrypt password");
   auto answer = Take(Kind::EncryptPassword, "encrypt password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword() {
-  m_record.push_back("decrypt password");
+std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword(PasswordKind kind) {
+  m_record.push_back(kind == PasswordKind::Strong ? "decrypt password (Strong)"
+                                                  : "decrypt password");
   auto answer = Take(Kind::DecryptPassword, "decrypt password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);

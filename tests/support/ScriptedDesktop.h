@@ -23,7 +23,8 @@ namespace quorvane::test {
 //   "question: /tmp/x/a.crp already exists.\nDo you want to replace it?"
 //   "encrypt names" / "encrypt names locked=/tmp/x/a.txt"
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
-//   "encrypt password" / "decrypt password" / "statistics file" / "options"
+//   "encrypt password" / "decrypt password" (" (Strong)" added for a Strong crypt's)
+//   "statistics file" / "options"
 //   "upgrade file" / "upgrade password: <reason>"
 //   "recorded place: <path>"
 //   "costly crypt: <seconds> s, <memory> MiB"
@@ -94,8 +95,8 @@ class ScriptedDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword() override;
-  std::optional<SecretBuffer> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) override;
+  std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
   std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
