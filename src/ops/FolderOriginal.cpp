@@ -42,7 +42,10 @@ std::optional<std::string> RealPath(const std::string& path) {
 std::string Listed(const char* text, const std::string& folder,
                    const std::vector<std::string>& names) {
   std::string list;
-  for (const std::string& name : names) list += "\n" + VisibleName(name);
+  for (const std::string& name : names) {
+    list += '\n';
+    list += VisibleName(name);
+  }
   return FillText(text, {VisibleName(folder), list});
 }
 

@@ -77,9 +77,9 @@ bool OutputFolder::Begin(const std::string& finalName, CFileException* error) {
     m_fd = openat(m_parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     // Locked while it is filled, so that no run takes it for a leftover.
     if (m_fd < 0 || flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      const int osError = errno;
+      const int openError = errno;
       Discard();
-      return fail(osError);
+      return fail(openError);
     }
     return true;
   }
