@@ -88,20 +88,19 @@ Outcome TellExtraction(const Extraction& made, bool cancelled, Desktop& desktop)
 Outcome Extract(const strong::OpenedCrypt& opened, CFile& crypt, OutputFolder& folder,
                 Desktop& desktop) {
   const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-  meter->Begin(QUORVANE_TEXT("Core", "Decrypting Folder:"), crypt.GetFilePath(),
-               folder.FinalName(), QUORVANE_TEXT("Core", "Using Strong Encryption Method"));
+  meter->Begin(QUORVANE_TEXT("Core", "Decrypting Folder:"), crypt.GetFilePath(), folder.FinalName(),
+               QUORVANE_TEXT("Core", "Using Strong Encryption Method"));
   detail::MeterWindow window(*meter);
   strong::StreamOpener opener(opened, crypt);
   MeteredPull pull(opener, *meter);
-  ArchiveReader reader([&pull](const unsigned char*& bytes, std::size_t& count) {
-    return pull(bytes, count);
-  }, opened.info.name);
+  ArchiveReader reader(
+      [&pull](const unsigned char*& bytes, std::size_t& count) { return pull(bytes, count); },
+      opened.info.name);
   const std::string shown = folder.FinalName();
-  Extraction made = ExtractFolderArchive(reader, folder.Descriptor(), shown,
-                                         [&](const std::string& entry) {
-                                           meter->ShowProgress(entry, opener.CryptBytesRead(),
-                                                               opener.CryptLength());
-                                         });
+  Extraction made =
+      ExtractFolderArchive(reader, folder.Descriptor(), shown, [&](const std::string& entry) {
+        meter->ShowProgress(entry, opener.CryptBytesRead(), opener.CryptLength());
+      });
   // Every chunk up to the last must verify, also those past the archive's end.
   if (made.end == Extraction::End::Done) {
     const ContentsPuller rest = [&pull](const unsigned char*& bytes, std::size_t& count) {

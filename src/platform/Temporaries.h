@@ -33,8 +33,8 @@ class SignalsHeldBack {
 void RemoveTemporariesOnEndingSignals(std::initializer_list<int> handledElsewhere);
 
 // Looks in the folder of finalName for temporaries that earlier runs left (killed, or cut off
-// by a power failure): "*.quorvane-partial-*" files and folders that no running program holds. Each found
-// is kept for TakeLeftovers, once in the life of the process.
+// by a power failure): "*.quorvane-partial-*" files and folders that no running program holds. Each
+// found is kept for TakeLeftovers, once in the life of the process.
 void NoteLeftoversBeside(const std::string& finalName);
 // The leftovers noted since the last call, each named once.
 std::vector<std::string> TakeLeftovers();

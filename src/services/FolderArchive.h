@@ -17,7 +17,7 @@ namespace quorvane {
 struct ArchiveEntry {
   enum class Kind { Folder, File, Link, HardLink };
   Kind kind = Kind::File;
-  std::string path;  // "top/sub/a.txt", without a trailing slash
+  std::string path;        // "top/sub/a.txt", without a trailing slash
   std::uint32_t mode = 0;  // permission bits (07777)
   std::int64_t mtimeSeconds = 0;
   std::uint32_t mtimeNanoseconds = 0;
@@ -51,9 +51,9 @@ using WalkProgress = std::function<bool(const std::string& path, std::uint64_t b
 // What the walk wrote.
 struct FolderWalk {
   bool cancelled = false;
-  std::vector<WalkedEntry> entries;   // every entry written, in order
-  std::vector<std::string> leftOut;   // sockets, FIFOs and devices, as paths the user reads
-  std::vector<std::string> changed;   // files that changed while they were read
+  std::vector<WalkedEntry> entries;  // every entry written, in order
+  std::vector<std::string> leftOut;  // sockets, FIFOs and devices, as paths the user reads
+  std::vector<std::string> changed;  // files that changed while they were read
 };
 
 // Walks the folder (a link to it is followed; nothing inside it is) and writes it as a pax

@@ -96,9 +96,9 @@ class PaxWriter {
     if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
     if (result < ARCHIVE_WARN) {
       const int error = archive_errno(m_archive);
-      throw CFileException(error != 0 ? CFileException::CauseFromErrno(error)
-                                      : CFileException::generic,
-                           m_folder, error);
+      throw CFileException(
+          error != 0 ? CFileException::CauseFromErrno(error) : CFileException::generic, m_folder,
+          error);
     }
   }
 
@@ -217,7 +217,8 @@ class FolderWriter {
     if (!m_buffer) m_buffer = std::make_unique_for_overwrite<unsigned char[]>(kReadBytes);
     bool shrank = false;
     for (std::uint64_t done = 0; done < length;) {
-      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kReadBytes, length - done));
+      const auto wanted =
+          static_cast<std::size_t>(std::min<std::uint64_t>(kReadBytes, length - done));
       ssize_t got = shrank ? 0 : read(fd, m_buffer.get(), wanted);
       if (got < 0) {
         if (errno == EINTR) continue;
@@ -256,8 +257,7 @@ FolderWalk WriteFolderArchive(const std::string& folder, const std::string& topN
 
 FolderSurvey SurveyFolder(const std::string& folder) {
   FolderSurvey survey;
-  const std::function<void(int, const std::string&)> walk = [&](int fd,
-                                                                const std::string& shown) {
+  const std::function<void(int, const std::string&)> walk = [&](int fd, const std::string& shown) {
     for (const std::string& name : tree::ListFolder(fd, shown)) {
       struct stat st {};
       if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

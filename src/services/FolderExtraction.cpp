@@ -142,8 +142,8 @@ class Extractor {
   }
 
   bool MakeFile(int folder, const std::string& name, const ArchiveEntry& entry) {
-    const Descriptor file(openat(folder, name.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const Descriptor file(
+        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.Valid()) return Failure(errno, entry.path);
     ++m_made.files;
     const unsigned char* bytes = nullptr;
@@ -212,7 +212,8 @@ class Extractor {
   // The entry's name as the user reads it: under the restored folder's name.
   std::string Shown(const std::string& path) const {
     const std::size_t slash = path.find('/');
-    return slash == std::string::npos ? m_shownFolder : tree::JoinPath(m_shownFolder, path.substr(slash + 1));
+    return slash == std::string::npos ? m_shownFolder
+                                      : tree::JoinPath(m_shownFolder, path.substr(slash + 1));
   }
 
   ArchiveReader& m_reader;
@@ -226,8 +227,8 @@ class Extractor {
 
 }  // namespace
 
-Extraction ExtractFolderArchive(ArchiveReader& reader, int folderFd,
-                                const std::string& shownFolder, const ExtractProgress& progress) {
+Extraction ExtractFolderArchive(ArchiveReader& reader, int folderFd, const std::string& shownFolder,
+                                const ExtractProgress& progress) {
   Extractor extractor(reader, folderFd, shownFolder, progress);
   return extractor.Run();
 }

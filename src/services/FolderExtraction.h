@@ -29,7 +29,7 @@ using ExtractProgress = std::function<void(const std::string& entryPath)>;
 // their recorded permission bits (less the set-id and sticky bits, under the umask) and
 // modification time; folders get theirs once everything in them is made, the folder itself
 // last. File errors throw CFileException, naming the entry under shownFolder.
-Extraction ExtractFolderArchive(ArchiveReader& reader, int folderFd,
-                                const std::string& shownFolder, const ExtractProgress& progress);
+Extraction ExtractFolderArchive(ArchiveReader& reader, int folderFd, const std::string& shownFolder,
+                                const ExtractProgress& progress);
 
 }  // namespace quorvane
