@@ -495,7 +495,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Enter the password required to decrypt the file:</source>
@@ -514,7 +514,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Enter the password to use to encrypt the file:</source>
@@ -734,7 +734,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Browse...</source>
@@ -753,7 +753,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Encryption Options</source>
@@ -820,7 +820,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Encrypting/Decrypting File:</source>
