@@ -571,7 +571,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Enter the password required to decrypt the file:</source>
@@ -590,7 +590,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Enter the password to use to encrypt the file:</source>
@@ -810,7 +810,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Browse...</source>
@@ -829,7 +829,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Encryption Options</source>
@@ -896,7 +896,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Encrypting/Decrypting File:</source>
