@@ -8,6 +8,7 @@
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/PasswordField.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -25,6 +26,7 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent, PasswordKind kind)
   m_passwordEdit = AddEdit(this, units, "edit1022", 5, 15, 140, 14);
   SetTabOrder({ok, cancel, m_passwordEdit});
   LabelField(passwordLabel, m_passwordEdit);
+  FitDialogToTexts(this, units);
 
   m_passwordEdit->setEchoMode(QLineEdit::Password);
   PutText(m_passwordEdit, QString(), PasswordFieldLimit(kind));

@@ -13,6 +13,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/PasswordField.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 #include "ops/PassphraseStrength.h"
 
@@ -59,6 +60,7 @@ CEncryptPasswordDlg::CEncryptPasswordDlg(QWidget* parent, PasswordKind kind)
     PutText(edit, QString(), PasswordFieldLimit(kind));
   }
   if (strong) AddStrengthMeter();
+  FitDialogToTexts(this, units);
   // OK stays the default, so Return in either field presses it; typing lands in the password.
   AddHelpKey(this, QStringLiteral("encrypt-password"));
   ok->setDefault(true);
@@ -96,8 +98,9 @@ void CEncryptPasswordDlg::ShowReason(const QString& reason) {
   const DialogUnits units(font());
   const int top = m_height - 2;
   m_height += 26;
-  SetUpDialog(this, units, 215, m_height, windowTitle());
+  setFixedSize(width(), units.Y(m_height));  // as wide as the texts made it
   AddWrappedLabel(this, units, "reasonLabel", reason, 5, top, 205, 24);
+  FitDialogToTexts(this, units);
 }
 
 CEncryptPasswordDlg::~CEncryptPasswordDlg() {

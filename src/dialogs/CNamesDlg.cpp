@@ -8,6 +8,7 @@
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -31,6 +32,7 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
   // Both buttons read "Browse..."; what each one chooses tells them apart.
   m_sourceBrowse->setAccessibleDescription(tr(names.sourceBrowseTitle));
   m_targetBrowse->setAccessibleDescription(tr(names.targetBrowseTitle));
+  FitDialogToTexts(this, units);
   AddHelpKey(this, QString::fromLatin1(names.helpSection));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);

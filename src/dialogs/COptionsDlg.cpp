@@ -15,6 +15,7 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/SimpleComboBox.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 #include "format/CryptMethod.h"
 #include "settings/OptionKeys.h"
@@ -90,6 +91,8 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   }
   Q_ASSERT(flags == std::size(m_flags));
   EncryptionMethod.clear();
+
+  FitDialogToTexts(this, units);
 
   connect(m_method->Edit(), &QLineEdit::textChanged, this, &COptionsDlg::ShowMethodNote);
   AddHelpKey(this, QStringLiteral("options"));

@@ -11,6 +11,7 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -36,7 +37,7 @@ CProgressDlg::CProgressDlg(QWidget* mainWindow)
   m_method->setAlignment(Qt::AlignCenter);
   m_method->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FitHeightToFont(m_method);
-  for (QLabel* label : {m_caption, m_source, m_target, m_method})
+  for (QLabel* label : {m_source, m_target})
     label->setMaximumSize(label->size());  // long paths are clipped, never widen the meter
 
   AddHelpKey(this, QStringLiteral("progress"));
@@ -53,6 +54,7 @@ void CProgressDlg::Begin(const std::string& caption, const std::string& sourcePa
   m_method->setText(CoreText(methodLine));
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
+  FitDialogToTexts(this, DialogUnits(font()));
   ShowMeter(this, m_mainWindow);
   emit Begun(QString::fromStdString(caption), QFile::decodeName(sourcePath.c_str()));
 }

@@ -10,6 +10,7 @@
 #include "dialogs/CoreText.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -45,6 +46,7 @@ void CWipeDlg::Begin() {
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
   m_pass->setText(CoreText("Pass 1"));
+  FitWidthToText(m_pass, DialogUnits(font()));
   // The events the meter lets run must not start another command over the file being wiped.
   if (m_mainWindow) {
     m_mainAcceptedDrops = m_mainWindow->acceptDrops();
@@ -70,6 +72,7 @@ void CWipeDlg::SetBar(int position) {
 
 void CWipeDlg::SetPassLabel(const std::string& text) {
   m_pass->setText(CoreText(text));
+  FitWidthToText(m_pass, DialogUnits(font()));
   LetTheWindowSystemPaint();
 }
 

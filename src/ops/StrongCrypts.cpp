@@ -26,10 +26,6 @@ constexpr char kNoMemoryText[] = QUORVANE_TEXT(
 constexpr char kLaterFormatText[] = QUORVANE_TEXT(
     "Core",
     "This crypt was made by a later version of Quorvane and cannot be decrypted by this one.");
-constexpr char kDamagedText[] = QUORVANE_TEXT(
-    "Core",
-    "This crypt is damaged or has been altered, so it cannot be decrypted. Nothing was written, "
-    "and the crypt is kept.");
 // The same when the bytes before the damage have already gone to a stream.
 constexpr char kDamagedStreamText[] = QUORVANE_TEXT(
     "Core",
@@ -127,6 +123,13 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return m_opened.version == strong::kFormatVersion || !m_opened.info.name.empty();
   }
 
+  // A folder is restored as a folder; anything else as a file.
+  Restored Restore(const std::string& targetName, const FileNames* givenNames,
+                   Desktop& desktop) override {
+    if (!HoldsFolder()) return RestoreIntoFile(*this, targetName, givenNames, desktop);
+    return RestoreFolder(m_opened, m_crypt, targetName, desktop);
+  }
+
   BodyEnd DecryptInto(CFile& target, Desktop& desktop) override {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
     switch (strong::DecryptStrong(m_opened, m_crypt, target, *meter)) {
@@ -136,7 +139,7 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
         desktop.Message(kCancellingDecryptionText, MessageIcon::Stop);
         return BodyEnd::Cancelled;
       case strong::RunEnd::Damaged:
-        desktop.Message(kDamagedText, MessageIcon::Stop);
+        desktop.Message(kDamagedCryptText, MessageIcon::Stop);
         return BodyEnd::Damaged;
     }
     ApplyFileStamp(target, RecordedStamp());
@@ -200,6 +203,11 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
                             Desktop& desktop) {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
     return strong::DecryptStrong(m_opened, m_crypt, sink, shownPath, *meter);
+  }
+
+  bool HoldsFolder() const {
+    return m_opened.version == strong::kStreamFormatVersion &&
+           m_opened.contents == strong::StreamContents::Folder;
   }
 
   FileStamp RecordedStamp() const {
@@ -269,7 +277,7 @@ class StrongFormat final : public CryptFormat {
         break;
       case strong::OpenVerdict::NotStrong:
       case strong::OpenVerdict::Damaged:
-        desktop.Message(kDamagedText, MessageIcon::Stop);
+        desktop.Message(kDamagedCryptText, MessageIcon::Stop);
         break;
     }
     return {nullptr, Outcome::Refused};

@@ -133,7 +133,7 @@ TEST_F(Translations, UnderLangDeTheGermanFileIsUsed) {
   EXPECT_EQ(Texts(&encryptPassword),
             Sorted("Passwort zum Verschlüsseln eingeben",
                    {"Passwort zum Verschlüsseln der Datei:", "(höchstens 32 Zeichen)",
-                    "Passwort zur Bestätigung erneut eingeben:", "OK", "Abbruch"}));
+                    "Passwort zur Bestätigung erneut eingeben:", "OK", "Abbrechen"}));
   CEncryptNamesDlg encryptNames;
   EXPECT_EQ(encryptNames.windowTitle().toStdString(), "Dateinamen angeben (Verschlüsseln)");
   CStatsDlg stats;
