@@ -199,7 +199,8 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   modal("decrypt-names", [&] { CDecryptNamesDlg(true, main).exec(); });
   modal("encrypt-password", [&] { CEncryptPasswordDlg(main).exec(); });
   modal("decrypt-password", [&] { CDecryptPasswordDlg(main).exec(); });
-  modal("upgrade-password", [&] { desktop.AskUpgradePassword(kNewPasswordReasonText); });
+  modal("upgrade-password",
+        [&] { desktop.AskUpgradePassword(kNewPasswordReasonText, "/home/ada/report.crp"); });
   modal("options", [&] {
     COptionsDlg options(main);
     options.EncryptionMethod = "Strong";
