@@ -626,7 +626,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>(1024 Bytes Maximum; Several Words Are Best)</source>
-      <translation>(höchstens 1024 Bytes; am besten mehrere Wörter)</translation>
+      <translation>(bis 1024 Bytes; am besten mehrere Wörter)</translation>
     </message>
     <message>
       <source>Passphrase strength</source>
