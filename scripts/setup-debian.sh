@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n  # Qt's own texts (Yes, No, the file chooser) in the user's language
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libsodium-dev
+  libarchive-dev  # libarchive: a folder as a POSIX pax archive inside a stream crypt
   libssl-dev  # OpenSSL's libcrypto: the Strong chunks' ChaCha20-Poly1305
   libzxcvbn-dev  # zxcvbn: the strength meter of new Strong passphrases
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils

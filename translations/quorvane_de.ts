@@ -467,6 +467,98 @@ Belassen:%1</translation>
       <source>standard output</source>
       <translation>Standardausgabe</translation>
     </message>
+    <message>
+      <source>Decrypting Folder:</source>
+      <translation>Ordner wird entschlüsselt:</translation>
+    </message>
+    <message>
+      <source>The crypt of a folder cannot be made inside that folder. Process aborted.</source>
+      <translation>Der Crypt eines Ordners kann nicht in diesem Ordner angelegt werden. Vorgang abgebrochen.</translation>
+    </message>
+    <message>
+      <source>These entries of %1 are no files, folders or links, and were left out of the crypt:%2</source>
+      <translation>Diese Einträge von %1 sind weder Dateien noch Ordner noch Verknüpfungen und wurden nicht in den Crypt aufgenommen:%2</translation>
+    </message>
+    <message>
+      <source>These files of %1 changed while they were being read, so the crypt may not hold them as they now stand. The crypt was kept; nothing was wiped or deleted:%2</source>
+      <translation>Diese Dateien von %1 haben sich beim Lesen geändert, daher enthält der Crypt sie womöglich nicht in ihrem jetzigen Stand. Der Crypt wurde behalten; nichts wurde gelöscht oder überschrieben:%2</translation>
+    </message>
+    <message>
+      <source>This crypt holds a folder that cannot be restored safely: %1. Nothing was restored, and the crypt is kept.</source>
+      <translation>Dieser Crypt enthält einen Ordner, der nicht sicher wiederhergestellt werden kann: %1. Nichts wurde wiederhergestellt, und der Crypt bleibt erhalten.</translation>
+    </message>
+    <message>
+      <source>Unable to create the restored folder.</source>
+      <translation>Der wiederhergestellte Ordner kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+      <source>a file's data has holes</source>
+      <translation>die Daten einer Datei haben Lücken</translation>
+    </message>
+    <message>
+      <source>a hard link does not name a file restored before it (%1)</source>
+      <translation>ein harter Link nennt keine zuvor wiederhergestellte Datei (%1)</translation>
+    </message>
+    <message>
+      <source>a link leads nowhere (%1)</source>
+      <translation>eine Verknüpfung führt nirgendwohin (%1)</translation>
+    </message>
+    <message>
+      <source>an entry has an absolute name (%1)</source>
+      <translation>ein Eintrag hat einen absoluten Namen (%1)</translation>
+    </message>
+    <message>
+      <source>an entry has no name</source>
+      <translation>ein Eintrag hat keinen Namen</translation>
+    </message>
+    <message>
+      <source>an entry is a device, a FIFO or a socket (%1)</source>
+      <translation>ein Eintrag ist ein Gerät, ein FIFO oder ein Socket (%1)</translation>
+    </message>
+    <message>
+      <source>an entry lies outside the folder's own name (%1)</source>
+      <translation>ein Eintrag liegt außerhalb des Ordnernamens (%1)</translation>
+    </message>
+    <message>
+      <source>an entry's folder is not a folder restored before it, or is a link (%1)</source>
+      <translation>der Ordner eines Eintrags ist kein zuvor wiederhergestellter Ordner oder ist eine Verknüpfung (%1)</translation>
+    </message>
+    <message>
+      <source>an entry's name has a "." or ".." part (%1)</source>
+      <translation>der Name eines Eintrags enthält einen Teil "." oder ".." (%1)</translation>
+    </message>
+    <message>
+      <source>it is no readable pax archive (%1)</source>
+      <translation>es ist kein lesbares pax-Archiv (%1)</translation>
+    </message>
+    <message>
+      <source>the archive does not begin with the folder</source>
+      <translation>das Archiv beginnt nicht mit dem Ordner</translation>
+    </message>
+    <message>
+      <source>the file system here cannot hold the name %1</source>
+      <translation>das Dateisystem hier kann den Namen %1 nicht aufnehmen</translation>
+    </message>
+    <message>
+      <source>two entries have the same name (%1)</source>
+      <translation>zwei Einträge haben denselben Namen (%1)</translation>
+    </message>
+    <message>
+      <source>%1 was kept: these files of it changed or went after they were encrypted. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: diese Dateien darin haben sich nach dem Verschlüsseln geändert oder sind verschwunden. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
+    <message>
+      <source>%1 was kept: these files of it have other hard links, whose files a wipe would zero too. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: diese Dateien darin haben weitere harte Links, deren Dateien ein Überschreiben ebenfalls löschen würde. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
+    <message>
+      <source>The crypt holds the folder %1 (files: %2, folders: %3, links: %4).</source>
+      <translation>Der Crypt enthält den Ordner %1 (Dateien: %2, Ordner: %3, Verknüpfungen: %4).</translation>
+    </message>
+    <message>
+      <source>These entries of %1 could not be wiped or removed, and were left:%2</source>
+      <translation>Diese Einträge von %1 konnten nicht überschrieben oder entfernt werden und sind geblieben:%2</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
@@ -538,7 +630,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>(1024 Bytes Maximum; Several Words Are Best)</source>
-      <translation>(höchstens 1024 Bytes; am besten mehrere Wörter)</translation>
+      <translation>(bis 1024 Bytes; am besten mehrere Wörter)</translation>
     </message>
     <message>
       <source>Passphrase strength</source>

@@ -132,7 +132,10 @@ bool CEncryptPasswordDlg::StrengthAccepted() {
 }
 
 void CEncryptPasswordDlg::accept() {
-  TakeFieldsIn();  // its outcome does not stop the checks below
+  // The entries as typed, for the check that both are there and agree; whether a crypt can carry
+  // them is told after it, once.
+  m_strConfirm = PasswordBytes(m_confirmEdit->text());
+  m_strPassword = PasswordBytes(m_passwordEdit->text());
   if (auto refusal = PasswordPairRefusal(m_strPassword.view(), m_strConfirm.view())) {
     ShowMessage(this, CoreText(*refusal), MessageIcon::Exclamation);
     return;

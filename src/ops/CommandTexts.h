@@ -31,6 +31,10 @@ inline constexpr char kCostlyCryptQuestion[] =
                   "memory for each password tried. Open it anyway?");
 inline constexpr char kDecryptCancelledText[] =
     QUORVANE_TEXT("Core", "Decryption Operation Cancelled.");
+inline constexpr char kDamagedCryptText[] = QUORVANE_TEXT(
+    "Core",
+    "This crypt is damaged or has been altered, so it cannot be decrypted. Nothing was written, "
+    "and the crypt is kept.");
 inline constexpr char kDecryptCompletedText[] =
     QUORVANE_TEXT("Core", "Decryption Process Completed.");
 

@@ -76,7 +76,9 @@ void MarkHidden(const std::string& fileName) {
 // whose original was kept gets the statistics and the mark all the same: it is complete.
 Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, OutputFile& crypt,
                     NewCrypt& newCrypt, Original& original, Desktop& desktop) {
-  const bool wipe = options.WipeandDeleteOriginalFile != 0 && original.CanBeWiped();
+  const std::string incomplete = original.IncompleteText();
+  const bool wipe =
+      options.WipeandDeleteOriginalFile != 0 && original.CanBeWiped() && incomplete.empty();
   bool cryptGivesBack = false;
   std::optional<CFileException> readBackError;
   if (wipe) {
@@ -98,12 +100,12 @@ Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, Output
   desktop.CryptMade(cryptName, method);
   const bool wiped = !wipe || original.WipeAndDelete(cryptGivesBack, cryptName, desktop);
   original.Close();
-  if (const std::string leftOut = original.LeftOutText(); !leftOut.empty()) {
-    desktop.Message(leftOut, MessageIcon::Exclamation);
+  for (const std::string& warning : {original.LeftOutText(), incomplete}) {
+    if (!warning.empty()) desktop.Message(warning, MessageIcon::Exclamation);
   }
   if (options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
   if (options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
-  if (!wiped) return Outcome::Refused;
+  if (!wiped || !incomplete.empty()) return Outcome::Refused;
 
   desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
   return Outcome::Completed;
@@ -127,6 +129,11 @@ Outcome WriteToStandardOutput(const AppOptions& options, const MethodEntry& meth
   }
   desktop.CryptMade(kStandardStreamName, method);
   original.Close();
+  const std::string incomplete = original.IncompleteText();
+  for (const std::string& warning : {original.LeftOutText(), incomplete}) {
+    if (!warning.empty()) desktop.Message(warning, MessageIcon::Exclamation);
+  }
+  if (!incomplete.empty()) return Outcome::Refused;
   if (options.WipeandDeleteOriginalFile && original.CanBeWiped()) {
     desktop.Message(QUORVANE_TEXT("Core",
                                   "The original was kept: a crypt written to standard output "
@@ -147,6 +154,10 @@ Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Or
   const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return Tell(*refusal, desktop);
+  }
+  if (const std::string refusal = original.CryptNameRefusal(cryptName); !refusal.empty()) {
+    desktop.Message(refusal, MessageIcon::Stop);
+    return Outcome::Refused;
   }
   Made<NewCrypt> newCrypt = format.Prepare(source, password, method.profileName, desktop);
   password = SecretBuffer::From({});  // the header or the key holds what is needed of it

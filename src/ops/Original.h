@@ -32,6 +32,15 @@ class Original {
   // What the crypt does not hold of the original, told once the crypt is made (a folder's
   // sockets and devices), or empty.
   virtual std::string LeftOutText() const { return {}; }
+  // What the crypt may not hold as it now stands (a folder's files that changed while they were
+  // read), told once the crypt is made: the crypt is kept, nothing is wiped, and the run does
+  // not complete. Empty when all was read as it stood.
+  virtual std::string IncompleteText() const { return {}; }
+  // Why the crypt cannot be made under cryptName (inside the folder it holds), or empty.
+  virtual std::string CryptNameRefusal(const std::string& cryptName) const {
+    static_cast<void>(cryptName);
+    return {};
+  }
   // Lets go of the original.
   virtual void Close() = 0;
 };
@@ -49,6 +58,8 @@ std::unique_ptr<Original> OpenOriginal(const std::string& name, CFileException* 
 std::unique_ptr<Original> FileOriginal(std::unique_ptr<CFile> original, const std::string& name);
 // Standard input as the original: its bytes until it ends.
 std::unique_ptr<Original> StandardInputOriginal();
+// A folder as the original: nullptr (with the cause) when it cannot be read.
+std::unique_ptr<Original> FolderOriginal(const std::string& folder, CFileException* cause);
 
 // The encryption once the original is open: the method's format checks that it can hold it and
 // makes the crypt ready (a key derived), which is written under cryptName (kStandardStreamName:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "methods/StrongCrypto.h"
 #include "methods/StrongRoutines.h"
@@ -27,5 +28,16 @@ namespace quorvane {
 ContentsPuller PullFrom(strong::StreamOpener& opener);
 // Pulls what is left, so that every chunk up to the last is verified; false at damage.
 bool PullToTheEnd(const ContentsPuller& pull);
+
+// Restores the folder an opened stream crypt holds under targetName, or under another name the
+// user gives when something stands there (never merged into or replaced): built under a
+// temporary name and revealed only once every chunk verified and every entry was restored; a
+// hostile archive, damage, a cancel or a file error leave nothing behind. File errors propagate.
+Restored RestoreFolder(const strong::OpenedCrypt& opened, CFile& crypt,
+                       const std::string& targetName, Desktop& desktop);
+// Checks every chunk of an opened folder crypt and every entry of its archive, writing
+// nothing; when intact, contents says what the folder holds.
+BodyCheck CheckFolder(const strong::OpenedCrypt& opened, CFile& crypt, Desktop& desktop,
+                      std::string& contents);
 
 }  // namespace quorvane

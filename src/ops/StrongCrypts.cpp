@@ -26,10 +26,6 @@ constexpr char kNoMemoryText[] = QUORVANE_TEXT(
 constexpr char kLaterFormatText[] = QUORVANE_TEXT(
     "Core",
     "This crypt was made by a later version of Quorvane and cannot be decrypted by this one.");
-constexpr char kDamagedText[] = QUORVANE_TEXT(
-    "Core",
-    "This crypt is damaged or has been altered, so it cannot be decrypted. Nothing was written, "
-    "and the crypt is kept.");
 // The same when the bytes before the damage have already gone to a stream.
 constexpr char kDamagedStreamText[] = QUORVANE_TEXT(
     "Core",
@@ -127,6 +123,13 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return m_opened.version == strong::kFormatVersion || !m_opened.info.name.empty();
   }
 
+  // A folder is restored as a folder; anything else as a file.
+  Restored Restore(const std::string& targetName, const FileNames* givenNames,
+                   Desktop& desktop) override {
+    if (!HoldsFolder()) return RestoreIntoFile(*this, targetName, givenNames, desktop);
+    return RestoreFolder(m_opened, m_crypt, targetName, desktop);
+  }
+
   BodyEnd DecryptInto(CFile& target, Desktop& desktop) override {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
     switch (strong::DecryptStrong(m_opened, m_crypt, target, *meter)) {
@@ -136,7 +139,7 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
         desktop.Message(kCancellingDecryptionText, MessageIcon::Stop);
         return BodyEnd::Cancelled;
       case strong::RunEnd::Damaged:
-        desktop.Message(kDamagedText, MessageIcon::Stop);
+        desktop.Message(kDamagedCryptText, MessageIcon::Stop);
         return BodyEnd::Damaged;
     }
     ApplyFileStamp(target, RecordedStamp());
@@ -164,8 +167,9 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return BodyEnd::Damaged;
   }
 
-  // Every chunk read and authenticated; nothing written.
+  // Every chunk read and authenticated (and a folder's every entry); nothing written.
   BodyCheck CheckBody(Desktop& desktop) override {
+    if (HoldsFolder()) return CheckFolder(m_opened, m_crypt, desktop, m_checkedContents);
     const strong::PlainSink discard = [](std::uint64_t, const unsigned char*, std::size_t, bool) {
       return true;
     };
@@ -179,6 +183,8 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     }
     return BodyCheck::Damaged;
   }
+
+  std::string CheckedContents() const override { return m_checkedContents; }
 
   // The permission bits the crypt records (authenticated with the rest), less set-id and sticky:
   // a private file comes back private whatever mode the crypt file took on the way.
@@ -202,12 +208,18 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return strong::DecryptStrong(m_opened, m_crypt, sink, shownPath, *meter);
   }
 
+  bool HoldsFolder() const {
+    return m_opened.version == strong::kStreamFormatVersion &&
+           m_opened.contents == strong::StreamContents::Folder;
+  }
+
   FileStamp RecordedStamp() const {
     return {m_opened.info.mode, m_opened.info.mtimeSeconds, m_opened.info.mtimeNanoseconds};
   }
 
   CFile& m_crypt;
   strong::OpenedCrypt m_opened;
+  std::string m_checkedContents;
 };
 
 class StrongFormat final : public CryptFormat {
@@ -269,7 +281,7 @@ class StrongFormat final : public CryptFormat {
         break;
       case strong::OpenVerdict::NotStrong:
       case strong::OpenVerdict::Damaged:
-        desktop.Message(kDamagedText, MessageIcon::Stop);
+        desktop.Message(kDamagedCryptText, MessageIcon::Stop);
         break;
     }
     return {nullptr, Outcome::Refused};

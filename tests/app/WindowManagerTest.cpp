@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
@@ -198,6 +199,11 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   modal("encrypt-names", [&] { CEncryptNamesDlg(main).exec(); });
   modal("decrypt-names", [&] { CDecryptNamesDlg(true, main).exec(); });
   modal("encrypt-password", [&] { CEncryptPasswordDlg(main).exec(); });
+  modal("encrypt-password-strong", [&] {
+    CEncryptPasswordDlg strong(main, PasswordKind::Strong);
+    strong.findChild<QLineEdit*>(QStringLiteral("edit1015"))->setText("kestrel harbour");
+    strong.exec();
+  });
   modal("decrypt-password", [&] { CDecryptPasswordDlg(main).exec(); });
   modal("upgrade-password",
         [&] { desktop.AskUpgradePassword(kNewPasswordReasonText, "/home/ada/report.crp"); });
@@ -246,11 +252,12 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   look(help, false);  // the guide opens beside the window
   help->close();
 
-  EXPECT_EQ(shot, std::vector<std::string>(
-                      {"encrypt-names", "decrypt-names", "encrypt-password", "decrypt-password",
-                       "upgrade-password", "options", "statistics", "about", "message",
-                       "replace-question", "recorded-place-question", "trashed-warning",
-                       "file-chooser", "progress-meter", "wipe-meter", "help"}));
+  EXPECT_EQ(shot,
+            std::vector<std::string>(
+                {"encrypt-names", "decrypt-names", "encrypt-password", "encrypt-password-strong",
+                 "decrypt-password", "upgrade-password", "options", "statistics", "about",
+                 "message", "replace-question", "recorded-place-question", "trashed-warning",
+                 "file-chooser", "progress-meter", "wipe-meter", "help"}));
 }
 #endif
 

@@ -1,0 +1,310 @@
+// A folder sealed into one Strong crypt and restored, through the commands a window runs.
+#include <archive.h>
+#include <archive_entry.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "OpsFixture.h"
+#include "format/StrongFormat.h"
+#include "methods/StreamRoutines.h"
+#include "methods/StrongCrypto.h"
+#include "platform/CFile.h"
+#include "support/FolderTrees.h"
+
+namespace quorvane::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr char kPassword[] = "kestrel-quiet-harbour-41";
+
+// One entry of a hand-made archive.
+struct RawEntry {
+  std::string path;
+  unsigned type = AE_IFREG;  // AE_IFDIR, AE_IFLNK, AE_IFCHR, ...
+  std::string data;          // a file's bytes
+  std::string symlink;
+  std::string hardlink;
+};
+
+RawEntry Folder(std::string path) {
+  return {std::move(path), AE_IFDIR, {}, {}, {}};
+}
+RawEntry File(std::string path, std::string data = "x") {
+  return {std::move(path), AE_IFREG, std::move(data), {}, {}};
+}
+RawEntry Node(std::string path, unsigned type) {
+  return {std::move(path), type, {}, {}, {}};
+}
+RawEntry SymbolicLink(std::string path, std::string target) {
+  return {std::move(path), AE_IFLNK, {}, std::move(target), {}};
+}
+RawEntry HardLink(std::string path, std::string target) {
+  return {std::move(path), AE_IFREG, {}, {}, std::move(target)};
+}
+
+// The entries as a pax archive, written by libarchive as any tar could write them.
+std::string PaxArchive(const std::vector<RawEntry>& entries) {
+  std::string bytes;
+  archive* a = archive_write_new();
+  archive_write_set_format_pax(a);
+  archive_write_open2(
+      a, &bytes, nullptr,
+      [](archive*, void* out, const void* buffer, size_t count) -> la_ssize_t {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(buffer), count);
+        return static_cast<la_ssize_t>(count);
+      },
+      nullptr, nullptr);
+  for (const RawEntry& raw : entries) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, raw.path.c_str());
+    archive_entry_set_filetype(e, raw.type);
+    archive_entry_set_perm(e, raw.type == AE_IFDIR ? 0755 : 0644);
+    if (!raw.symlink.empty()) archive_entry_set_symlink(e, raw.symlink.c_str());
+    if (!raw.hardlink.empty()) archive_entry_set_hardlink(e, raw.hardlink.c_str());
+    archive_entry_set_size(e, static_cast<la_int64_t>(raw.data.size()));
+    EXPECT_GE(archive_write_header(a, e), ARCHIVE_WARN) << raw.path;
+    if (!raw.data.empty()) archive_write_data(a, raw.data.data(), raw.data.size());
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  return bytes;
+}
+
+// A correctly sealed folder crypt that holds these archive bytes, the folder named topName.
+void SealFolderCrypt(const std::string& cryptName, const std::string& topName,
+                     const std::string& archive) {
+  const strong::Parameters parameters = strong::FreshParameters();
+  const std::optional<strong::Key> key = strong::DeriveKey(kPassword, parameters);
+  ASSERT_TRUE(key);
+  CFile target;
+  ASSERT_TRUE(target.Open(cryptName, CFile::modeCreate | CFile::modeWrite));
+  strong::StreamSealer sealer(*key, parameters, strong::StreamContents::Folder,
+                              strong::FileInfo{topName, 0, 0755, 1'700'000'000, 0}, target);
+  sealer.Write(reinterpret_cast<const unsigned char*>(archive.data()), archive.size());
+  sealer.Finish();
+}
+
+class FolderCrypts : public StrongOpsTest {
+ protected:
+  void SetUp() override {
+    StrongOpsTest::SetUp();
+    m_app.options.EncryptionMethod = "Strong";
+    m_app.options.AlwaysShowStats = 0;
+    m_app.options.DeleteCryptAfterDecryption = 0;
+  }
+
+  // Decrypts the crypt through the Decrypt command, the folder restored where it records;
+  // otherName answers the question for another name when one is asked.
+  Outcome Decrypt(const std::string& crypt,
+                  std::optional<std::optional<std::string>> otherName = std::nullopt) {
+    m_desktop.AnswerDecryptPassword(kPassword);
+    if (otherName) m_desktop.AnswerOtherFolderName(*otherName);
+    return OnFileDecrypt(m_app, m_desktop, crypt);
+  }
+};
+
+// The folder comes back as it was: bytes, modes, times, links, empty folders, UTF-8 names.
+TEST_F(FolderCrypts, AFolderIsSealedAndRestoredWhole) {
+  MakeSampleTree(Path("Tax papers"), 3 * strong::kChunkBytes + 5);
+  const std::string listing = TreeListing(Path("Tax papers"));
+  MakeCryptQuietly(Path("Tax papers"), Path("Tax papers.crp"), kPassword, "Strong");
+  std::filesystem::rename(Path("Tax papers"), Path("original"));
+
+  EXPECT_EQ(Decrypt(Path("Tax papers.crp")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(Path("Tax papers")), listing);
+  EXPECT_EQ(m_desktop.Record().back(), "message information: Decryption Process Completed.");
+  EXPECT_THAT(TemporariesIn(m_dir.Path()), ::testing::IsEmpty());
+}
+
+// A folder under the name is never merged into or replaced: the user names another, or cancels
+// and nothing is written.
+TEST_F(FolderCrypts, AFolderStandingUnderTheNameIsLeftAlone) {
+  MakeSampleTree(Path("box"), 10);
+  const std::string listing = TreeListing(Path("box"));
+  MakeCryptQuietly(Path("box"), Path("box.crp"), kPassword, "Strong");
+  WriteFileBytes(Path("box/added"), "mine");
+  const std::string standing = TreeListing(Path("box"));
+
+  EXPECT_EQ(Decrypt(Path("box.crp"), std::optional<std::string>()), Outcome::Refused);
+  EXPECT_EQ(TreeListing(Path("box")), standing);
+
+  EXPECT_EQ(Decrypt(Path("box.crp"), Path("box 2")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(Path("box")), standing);
+  EXPECT_EQ(TreeListing(Path("box 2")), listing);
+  EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"box", "box 2", "box.crp"}));
+}
+
+// Every way a crypt can be cut or grown is refused, with no folder, whole or partial, left.
+TEST_F(FolderCrypts, ACutOrGrownCryptRestoresNothing) {
+  MakeSampleTree(Path("box"), 3 * strong::kChunkBytes);
+  MakeCryptQuietly(Path("box"), Path("box.crp"), kPassword, "Strong");
+  std::filesystem::rename(Path("box"), Path("original"));
+  const std::string whole = ReadFileBytes(Path("box.crp"));
+  std::vector<std::size_t> cuts;
+  for (std::uint64_t chunk = 0; strong::DataChunkOffset(chunk) < whole.size(); ++chunk) {
+    cuts.push_back(strong::DataChunkOffset(chunk));        // at a chunk boundary
+    cuts.push_back(strong::DataChunkOffset(chunk) + 100);  // inside a chunk
+  }
+  cuts.push_back(whole.size() - 1);
+  ASSERT_GE(cuts.size(), 8u);
+  for (const std::size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    WriteFileBytes(Path("box.crp"), whole.substr(0, cut));
+    m_desktop.ClearRecord();
+    EXPECT_NE(Decrypt(Path("box.crp")), Outcome::Completed);
+    EXPECT_THAT(m_desktop.Record().back(), HasSubstr("damaged"));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"box.crp", "original"}));
+  }
+  WriteFileBytes(Path("box.crp"), whole + std::string(16, '\0'));
+  EXPECT_NE(Decrypt(Path("box.crp")), Outcome::Completed);
+  EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"box.crp", "original"}));
+}
+
+// A sealed crypt whose archive would write outside its folder, through a link, over an entry or
+// make a device is refused as damage, with nothing left anywhere.
+TEST_F(FolderCrypts, HostileArchivesAreRefusedWithNothingWritten) {
+  std::filesystem::create_directory(Path("outside"));
+  const RawEntry top = Folder("top");
+  const RawEntry file = File("top/a", "first");
+  const struct {
+    const char* name;
+    std::vector<RawEntry> entries;
+    const char* why;
+  } cases[] = {
+      {"absolute name", {top, file, File(Path("outside/evil"))}, "absolute name"},
+      {"dot-dot", {top, file, File("top/../outside/evil")}, "\"..\" part"},
+      {"through a link",
+       {top, SymbolicLink("top/l", Path("outside")), File("top/l/evil")},
+       "is a link"},
+      {"duplicate", {top, file, File("top/a", "second")}, "same name"},
+      {"duplicate folder", {top, Folder("top/d"), Folder("top/d")}, "same name"},
+      {"device", {top, file, Node("top/tty", AE_IFCHR)}, "device"},
+      {"fifo", {top, Node("top/pipe", AE_IFIFO)}, "FIFO"},
+      {"hard link outside", {top, HardLink("top/h", "/etc/passwd")}, "absolute name"},
+      {"hard link to a folder", {top, Folder("top/d"), HardLink("top/h", "top/d")}, "hard link"},
+      {"another top", {top, File("other/a")}, "outside the folder"},
+      {"no top", {File("top/a")}, "does not begin"},
+      {"name too long", {top, File("top/" + std::string(300, 'n'))}, "cannot hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SealFolderCrypt(Path("top.crp"), "top", PaxArchive(c.entries));
+    m_desktop.ClearRecord();
+    EXPECT_EQ(Decrypt(Path("top.crp")), Outcome::Failed);
+    EXPECT_THAT(m_desktop.Record().back(),
+                HasSubstr("message stop: This crypt holds a folder that cannot be restored "
+                          "safely: "));
+    EXPECT_THAT(m_desktop.Record().back(), HasSubstr(c.why));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"outside", "top.crp"}));
+    EXPECT_THAT(FolderEntries(Path("outside")), ::testing::IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+class FolderWipe : public FolderCrypts {
+ protected:
+  // Encrypts the folder into FOLDER.crp through the Encrypt command with the wipe asked for.
+  Outcome EncryptAndWipe(const std::string& folder) {
+    m_app.options.WipeandDeleteOriginalFile = 1;
+    m_desktop.AnswerEncryptNames(FileNames{folder, folder + ".crp"});
+    m_desktop.AnswerEncryptPassword(kPassword);
+    return OnFileEncrypt(m_app, m_desktop, folder);
+  }
+};
+
+// The folder goes only once the crypt, read back, gave every file back; the crypt restores it.
+TEST_F(FolderWipe, TheFolderIsWipedOnceTheCryptGivesItBack) {
+  MakeSampleTree(Path("box"), 2 * strong::kChunkBytes);
+  const std::string listing = TreeListing(Path("box"));
+  EXPECT_EQ(EncryptAndWipe(Path("box")), Outcome::Completed);
+  EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"box.crp"}));
+  EXPECT_EQ(m_desktop.Record().back(), "message information: Encryption Process Completed.");
+  const auto wipes = std::count(m_desktop.Record().begin(), m_desktop.Record().end(), "wipe meter");
+  EXPECT_EQ(wipes, 6) << "one wipe for each file";
+
+  EXPECT_EQ(Decrypt(Path("box.crp")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(Path("box")), listing);
+}
+
+// A file with a name outside the folder would be zeroed there too: nothing is wiped.
+TEST_F(FolderWipe, AFileWithASecondLinkKeepsTheWholeFolder) {
+  MakeSampleTree(Path("box"), 10);
+  ASSERT_EQ(link(Path("box/secret.key").c_str(), Path("second name").c_str()), 0);
+  const std::string listing = TreeListing(Path("box"));
+  EXPECT_EQ(EncryptAndWipe(Path("box")), Outcome::Refused);
+  EXPECT_EQ(TreeListing(Path("box")), listing);
+  EXPECT_TRUE(FileExists(Path("box.crp")));
+  EXPECT_EQ(m_desktop.Record().back(),
+            "message exclamation: " + Path("box") +
+                " was kept: these files of it have other hard links, whose files a wipe would "
+                "zero too. Nothing was wiped or deleted:\n" +
+                Path("box/secret.key"));
+}
+
+// A file that changes while it is read, or after, leaves the crypt and the whole folder, named.
+TEST_F(FolderWipe, AFileChangedDuringTheRunKeepsTheWholeFolder) {
+  const struct {
+    const char* name;
+    const char* trigger;  // the record line after which the file changes; none: while it is read
+    const char* said;
+  } cases[] = {
+      {"while read", nullptr, "changed while they were being read"},
+      {"after the crypt was written", "meter closed", "changed or went after they were encrypted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string folder = dir / "box";
+    MakeSampleTree(folder, 3 << 20);  // read a megabyte at a time
+    const std::string big = folder + "/big.bin";
+    bool changed = false;
+    const auto change = [&] {
+      if (changed) return;
+      changed = true;
+      std::ofstream(big, std::ios::app) << "more";
+    };
+    bool encrypting = false;
+    int closed = 0;  // the derivation's meter closes first, then the encryption's
+    m_desktop.OnRecord([&](const std::string& line) {
+      encrypting = encrypting || line.rfind("meter: Encrypting Folder:", 0) == 0;
+      if (c.trigger != nullptr && line == c.trigger && ++closed == 2) change();
+    });
+    if (c.trigger == nullptr) {
+      m_desktop.OnPercent([&](int) {
+        if (encrypting) change();
+      });
+    }
+    m_desktop.ClearRecord();
+    EXPECT_EQ(EncryptAndWipe(folder), Outcome::Refused);
+    m_desktop.OnPercent(nullptr);
+    m_desktop.OnRecord(nullptr);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(FileExists(folder + ".crp"));
+    EXPECT_EQ(FolderEntries(folder).size(), 6u) << "nothing deleted";
+    EXPECT_EQ(ReadFileBytes(big).size(), (3u << 20) + 4) << "nothing wiped";
+    EXPECT_EQ(std::count(m_desktop.Record().begin(), m_desktop.Record().end(), "wipe meter"), 0);
+    bool told = false;
+    for (const std::string& line : m_desktop.Record()) {
+      told = told || line.find(c.said) != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_NE(m_desktop.Record().back(), "message information: Encryption Process Completed.");
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::test
