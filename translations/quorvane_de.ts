@@ -543,6 +543,22 @@ Belassen:%1</translation>
       <source>two entries have the same name (%1)</source>
       <translation>zwei Einträge haben denselben Namen (%1)</translation>
     </message>
+    <message>
+      <source>%1 was kept: these files of it changed or went after they were encrypted. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: diese Dateien darin haben sich nach dem Verschlüsseln geändert oder sind verschwunden. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
+    <message>
+      <source>%1 was kept: these files of it have other hard links, whose files a wipe would zero too. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: diese Dateien darin haben weitere harte Links, deren Dateien ein Überschreiben ebenfalls löschen würde. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
+    <message>
+      <source>The crypt holds the folder %1 (files: %2, folders: %3, links: %4).</source>
+      <translation>Der Crypt enthält den Ordner %1 (Dateien: %2, Ordner: %3, Verknüpfungen: %4).</translation>
+    </message>
+    <message>
+      <source>These entries of %1 could not be wiped or removed, and were left:%2</source>
+      <translation>Diese Einträge von %1 konnten nicht überschrieben oder entfernt werden und sind geblieben:%2</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
@@ -576,6 +592,10 @@ Belassen:%1</translation>
     <message>
       <source>Enter the password required to decrypt the file:</source>
       <translation>Passwort zum Entschlüsseln der Datei:</translation>
+    </message>
+    <message>
+      <source>Current password of %1</source>
+      <translation>Aktuelles Passwort von %1</translation>
     </message>
   </context>
   <context>
@@ -1074,6 +1094,13 @@ Name des wiederhergestellten Ordners:</translation>
     <message>
       <source>Working on %1...</source>
       <translation>%1 wird bearbeitet...</translation>
+    </message>
+  </context>
+  <context>
+    <name>quorvane::PasswordField</name>
+    <message>
+      <source>Crypt: %1</source>
+      <translation>Verschlüsselte Datei: %1</translation>
     </message>
   </context>
 </TS>

@@ -7,11 +7,13 @@
 
 #include "format/RestoredName.h"
 #include "methods/BlockLoop.h"
+#include "ops/FolderWipe.h"
 #include "ops/Original.h"
 #include "platform/CoreTexts.h"
 #include "platform/HiddenList.h"
 #include "platform/ProgressMeter.h"
 #include "services/FolderArchive.h"
+#include "services/FolderReadBack.h"
 
 namespace quorvane {
 
@@ -38,17 +40,6 @@ std::optional<std::string> RealPath(const std::string& path) {
   return std::string(real);
 }
 
-// The list of names, one per line after the text.
-std::string Listed(const char* text, const std::string& folder,
-                   const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) {
-    list += '\n';
-    list += VisibleName(name);
-  }
-  return FillText(text, {VisibleName(folder), list});
-}
-
 class OneFolderOriginal final : public Original {
  public:
   OneFolderOriginal(std::string folder, std::string topName, const struct stat& st,
@@ -65,29 +56,35 @@ class OneFolderOriginal final : public Original {
     m_source.writeContents = [this](const ContentsSink& sink, ProgressMeter& meter) {
       return Walk(sink, meter);
     };
+    m_source.givesBack = [this](const ContentsPuller& pull) {
+      return ArchiveGivesBackFolder(pull, m_folder, m_source.name, m_walk.entries);
+    };
   }
 
   const PlainSource& Source() const override { return m_source; }
   // A crypt is a file: the folder's bits without the execute ones.
   unsigned CryptPermissions() const override { return m_source.stamp.mode & 0666; }
 
-  bool WipeAndDelete(bool, const std::string&, Desktop&) override { return false; }
+  bool WipeAndDelete(bool cryptGivesBack, const std::string& cryptName, Desktop& desktop) override {
+    return WipeAndDeleteFolder(m_folder, m_walk.entries, cryptGivesBack, cryptName, desktop);
+  }
 
   std::string LeftOutText() const override {
     if (m_walk.leftOut.empty()) return {};
-    return Listed(QUORVANE_TEXT("Core",
-                                "These entries of %1 are no files, folders or links, and were "
-                                "left out of the crypt:%2"),
-                  m_folder, m_walk.leftOut);
+    return ListedNames(QUORVANE_TEXT("Core",
+                                     "These entries of %1 are no files, folders or links, and were "
+                                     "left out of the crypt:%2"),
+                       m_folder, m_walk.leftOut);
   }
 
   std::string IncompleteText() const override {
     if (m_walk.changed.empty()) return {};
-    return Listed(QUORVANE_TEXT("Core",
-                                "These files of %1 changed while they were being read, so the "
-                                "crypt may not hold them as they now stand. The crypt was kept; "
-                                "nothing was wiped or deleted:%2"),
-                  m_folder, m_walk.changed);
+    return ListedNames(
+        QUORVANE_TEXT("Core",
+                      "These files of %1 changed while they were being read, so the "
+                      "crypt may not hold them as they now stand. The crypt was kept; "
+                      "nothing was wiped or deleted:%2"),
+        m_folder, m_walk.changed);
   }
 
   // A crypt in the folder would be walked into itself, and keep the folder from being emptied.

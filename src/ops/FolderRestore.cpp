@@ -15,6 +15,7 @@
 #include "platform/OutputFolder.h"
 #include "services/ArchiveReader.h"
 #include "services/FolderExtraction.h"
+#include "services/FolderReadBack.h"
 
 namespace quorvane {
 
@@ -113,6 +114,29 @@ Outcome Extract(const strong::OpenedCrypt& opened, CFile& crypt, OutputFolder& f
 }
 
 }  // namespace
+
+BodyCheck CheckFolder(const strong::OpenedCrypt& opened, CFile& crypt, Desktop& desktop,
+                      std::string& contents) {
+  const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
+  meter->Begin(QUORVANE_TEXT("Core", "Decrypting Folder:"), crypt.GetFilePath(), "",
+               QUORVANE_TEXT("Core", "Using Strong Encryption Method"));
+  detail::MeterWindow window(*meter);
+  strong::StreamOpener opener(opened, crypt);
+  MeteredPull pull(opener, *meter);
+  const ContentsPuller source = [&pull](const unsigned char*& bytes, std::size_t& count) {
+    return pull(bytes, count);
+  };
+  const std::optional<FolderCount> count = CountFolderArchive(source, opened.info.name);
+  const bool intact = count && PullToTheEnd(source);
+  window.Destroy();
+  if (pull.Cancelled()) return BodyCheck::Cancelled;
+  if (!intact) return BodyCheck::Damaged;
+  contents = FillText(
+      QUORVANE_TEXT("Core", "The crypt holds the folder %1 (files: %2, folders: %3, links: %4)."),
+      {VisibleName(opened.info.name), std::to_string(count->files), std::to_string(count->folders),
+       std::to_string(count->links)});
+  return BodyCheck::Intact;
+}
 
 Restored RestoreFolder(const strong::OpenedCrypt& opened, CFile& crypt,
                        const std::string& targetName, Desktop& desktop) {

@@ -35,5 +35,9 @@ bool PullToTheEnd(const ContentsPuller& pull);
 // hostile archive, damage, a cancel or a file error leave nothing behind. File errors propagate.
 Restored RestoreFolder(const strong::OpenedCrypt& opened, CFile& crypt,
                        const std::string& targetName, Desktop& desktop);
+// Checks every chunk of an opened folder crypt and every entry of its archive, writing
+// nothing; when intact, contents says what the folder holds.
+BodyCheck CheckFolder(const strong::OpenedCrypt& opened, CFile& crypt, Desktop& desktop,
+                      std::string& contents);
 
 }  // namespace quorvane

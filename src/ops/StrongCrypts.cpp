@@ -167,8 +167,9 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return BodyEnd::Damaged;
   }
 
-  // Every chunk read and authenticated; nothing written.
+  // Every chunk read and authenticated (and a folder's every entry); nothing written.
   BodyCheck CheckBody(Desktop& desktop) override {
+    if (HoldsFolder()) return CheckFolder(m_opened, m_crypt, desktop, m_checkedContents);
     const strong::PlainSink discard = [](std::uint64_t, const unsigned char*, std::size_t, bool) {
       return true;
     };
@@ -182,6 +183,8 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     }
     return BodyCheck::Damaged;
   }
+
+  std::string CheckedContents() const override { return m_checkedContents; }
 
   // The permission bits the crypt records (authenticated with the rest), less set-id and sticky:
   // a private file comes back private whatever mode the crypt file took on the way.
@@ -216,6 +219,7 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
 
   CFile& m_crypt;
   strong::OpenedCrypt m_opened;
+  std::string m_checkedContents;
 };
 
 class StrongFormat final : public CryptFormat {
@@ -268,7 +272,7 @@ class StrongFormat final : public CryptFormat {
         return {std::make_unique<StrongUnlockedCrypt>(crypt, std::move(opened))};
       case strong::OpenVerdict::WrongPassword:
         desktop.Message(kWrongPasswordText, MessageIcon::Exclamation);
-        break;
+        return {nullptr, Outcome::Refused, true};
       case strong::OpenVerdict::UnsupportedVersion:
         desktop.Message(kLaterFormatText, MessageIcon::Stop);
         break;

@@ -101,5 +101,26 @@ TEST_F(CliFolders, RefusesWhatWouldMixOrLoseFolders) {
   EXPECT_EQ(TreeListing(Path("box again")), standing);
 }
 
+// check counts what the folder holds with the password alone; stats say it is a folder without
+// one; upgrade leaves it as it is, already Strong.
+TEST_F(CliFolders, CheckStatsAndUpgradeKnowAFolderCrypt) {
+  MakeSampleTree(Path("box"), 100);
+  const std::string pw = PasswordFile(kPassphrase);
+  ASSERT_EQ(Cli({"encrypt", "-q", "-m", "Strong", "--password-file", pw, "box"}).status, 0);
+  const std::string crypt = ReadFileBytes(Path("box.crp"));
+
+  const CliResult checked = Cli({"check", "--password-file", pw, "box.crp"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_THAT(checked.MessagesAbout("box.crp"),
+              ElementsAre("The crypt holds the folder box (files: 6, folders: 5, links: 2).",
+                          "The password you gave for this file is correct."));
+  const CliResult stats = Cli({"stats", "--json", "box.crp"});
+  EXPECT_THAT(stats.out, ::testing::HasSubstr("\"contents\": \"folder\""));
+  const CliResult upgrade = Cli({"upgrade", "--password-file", pw, "box.crp"});
+  EXPECT_EQ(upgrade.status, 1);
+  EXPECT_THAT(upgrade.MessagesAbout("box.crp"), ElementsAre("This crypt is already Strong."));
+  EXPECT_EQ(ReadFileBytes(Path("box.crp")), crypt);
+}
+
 }  // namespace
 }  // namespace quorvane::test

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,103 @@ TEST_F(FolderCrypts, HostileArchivesAreRefusedWithNothingWritten) {
     EXPECT_THAT(m_desktop.Record().back(), HasSubstr(c.why));
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"outside", "top.crp"}));
     EXPECT_THAT(FolderEntries(Path("outside")), ::testing::IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+class FolderWipe : public FolderCrypts {
+ protected:
+  // Encrypts the folder into FOLDER.crp through the Encrypt command with the wipe asked for.
+  Outcome EncryptAndWipe(const std::string& folder) {
+    m_app.options.WipeandDeleteOriginalFile = 1;
+    m_desktop.AnswerEncryptNames(FileNames{folder, folder + ".crp"});
+    m_desktop.AnswerEncryptPassword(kPassword);
+    return OnFileEncrypt(m_app, m_desktop, folder);
+  }
+};
+
+// The folder goes only once the crypt, read back, gave every file back; the crypt restores it.
+TEST_F(FolderWipe, TheFolderIsWipedOnceTheCryptGivesItBack) {
+  MakeSampleTree(Path("box"), 2 * strong::kChunkBytes);
+  const std::string listing = TreeListing(Path("box"));
+  EXPECT_EQ(EncryptAndWipe(Path("box")), Outcome::Completed);
+  EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"box.crp"}));
+  EXPECT_EQ(m_desktop.Record().back(), "message information: Encryption Process Completed.");
+  const auto wipes = std::count(m_desktop.Record().begin(), m_desktop.Record().end(), "wipe meter");
+  EXPECT_EQ(wipes, 6) << "one wipe for each file";
+
+  EXPECT_EQ(Decrypt(Path("box.crp")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(Path("box")), listing);
+}
+
+// A file with a name outside the folder would be zeroed there too: nothing is wiped.
+TEST_F(FolderWipe, AFileWithASecondLinkKeepsTheWholeFolder) {
+  MakeSampleTree(Path("box"), 10);
+  ASSERT_EQ(link(Path("box/secret.key").c_str(), Path("second name").c_str()), 0);
+  const std::string listing = TreeListing(Path("box"));
+  EXPECT_EQ(EncryptAndWipe(Path("box")), Outcome::Refused);
+  EXPECT_EQ(TreeListing(Path("box")), listing);
+  EXPECT_TRUE(FileExists(Path("box.crp")));
+  EXPECT_EQ(m_desktop.Record().back(),
+            "message exclamation: " + Path("box") +
+                " was kept: these files of it have other hard links, whose files a wipe would "
+                "zero too. Nothing was wiped or deleted:\n" +
+                Path("box/secret.key"));
+}
+
+// A file that changes while it is read, or after, leaves the crypt and the whole folder, named.
+TEST_F(FolderWipe, AFileChangedDuringTheRunKeepsTheWholeFolder) {
+  const struct {
+    const char* name;
+    const char* trigger;  // the record line after which the file changes; none: while it is read
+    const char* said;
+  } cases[] = {
+      {"while read", nullptr, "changed while they were being read"},
+      {"after the crypt was written", "meter closed", "changed or went after they were encrypted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string folder = dir / "box";
+    MakeSampleTree(folder, 3 << 20);  // read a megabyte at a time
+    const std::string big = folder + "/big.bin";
+    bool changed = false;
+    const auto change = [&] {
+      if (changed) return;
+      changed = true;
+      std::ofstream(big, std::ios::app) << "more";
+    };
+    bool encrypting = false;
+    int closed = 0;  // the derivation's meter closes first, then the encryption's
+    m_desktop.OnRecord([&](const std::string& line) {
+      encrypting = encrypting || line.rfind("meter: Encrypting Folder:", 0) == 0;
+      if (c.trigger != nullptr && line == c.trigger && ++closed == 2) change();
+    });
+    if (c.trigger == nullptr) {
+      m_desktop.OnPercent([&](int) {
+        if (encrypting) change();
+      });
+    }
+    m_desktop.ClearRecord();
+    EXPECT_EQ(EncryptAndWipe(folder), Outcome::Refused);
+    m_desktop.OnPercent(nullptr);
+    m_desktop.OnRecord(nullptr);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(FileExists(folder + ".crp"));
+    EXPECT_EQ(FolderEntries(folder).size(), 6u) << "nothing deleted";
+    EXPECT_EQ(ReadFileBytes(big).size(), (3u << 20) + 4) << "nothing wiped";
+    EXPECT_EQ(std::count(m_desktop.Record().begin(), m_desktop.Record().end(), "wipe meter"), 0);
+    bool told = false;
+    for (const std::string& line : m_desktop.Record()) {
+      told = told || line.find(c.said) != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_NE(m_desktop.Record().back(), "message information: Encryption Process Completed.");
   }
 }
 
