@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -59,6 +60,11 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   }
   const std::string originalName = pendingName.empty() ? names->source : pendingName;
   return EncryptRequest{std::move(*names), originalName, std::move(cryptName), std::move(password)};
+}
+
+bool IsFolder(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Adds the hidden attribute to those the crypt has.
@@ -184,7 +190,37 @@ Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Or
   return FinishCrypt(options, method, crypt, *newCrypt.object, original, desktop);
 }
 
+Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& pendingFolder) {
+  std::optional<std::string> folder = pendingFolder;
+  if (pendingFolder.empty()) folder = desktop.AskFolderToEncrypt();
+  if (!folder || folder->empty()) return Outcome::Cancelled;
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
+
+  CFileException cause(CFileException::none, *folder);
+  const std::unique_ptr<Original> original = OpenOriginal(*folder, &cause);
+  if (!original) {
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
+    return Outcome::Failed;
+  }
+  // A method that cannot hold a folder says so before a password is asked.
+  if (const std::optional<Refusal> refusal = FormatOf(method).SourceRefusal(original->Source())) {
+    return Tell(*refusal, desktop);
+  }
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(PasswordKindOf(&method));
+  if (!password) {
+    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
+                    MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  std::string cryptName = FolderCryptName(*folder);
+  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+  return EncryptOriginal(app.options, method, *original, cryptName, nullptr, std::move(*password),
+                         desktop);
+}
+
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (IsFolder(pendingName)) return OnFileEncryptFolder(app, desktop, pendingName);
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
   const MethodEntry& method = NewCryptMethod(app, desktop);
 
