@@ -593,6 +593,10 @@ Belassen:%1</translation>
       <source>Enter the password required to decrypt the file:</source>
       <translation>Passwort zum Entschlüsseln der Datei:</translation>
     </message>
+    <message>
+      <source>Current password of %1</source>
+      <translation>Aktuelles Passwort von %1</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CEncryptPasswordDlg</name>
@@ -1104,6 +1108,13 @@ Name des wiederhergestellten Ordners:</translation>
     <message>
       <source>Working on %1...</source>
       <translation>%1 wird bearbeitet...</translation>
+    </message>
+  </context>
+  <context>
+    <name>quorvane::PasswordField</name>
+    <message>
+      <source>Crypt: %1</source>
+      <translation>Verschlüsselte Datei: %1</translation>
     </message>
   </context>
 </TS>

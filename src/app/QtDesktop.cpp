@@ -78,21 +78,26 @@ std::optional<FileNames> QtDesktop::AskDecryptNames(const std::string& lockedSou
   return FileNames{dialog.m_strSource, dialog.m_strTarget, dialog.TargetReplaceAgreed()};
 }
 
-std::optional<SecretBuffer> QtDesktop::AskEncryptPassword(PasswordKind kind) {
+std::optional<SecretBuffer> QtDesktop::AskEncryptPassword(PasswordKind kind,
+                                                          const std::string& cryptName) {
   CEncryptPasswordDlg dialog(MainWindow(), kind);
+  dialog.NameCrypt(NameText(cryptName));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
-std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason) {
+std::optional<SecretBuffer> QtDesktop::AskUpgradePassword(const std::string& reason,
+                                                          const std::string& cryptName) {
   CEncryptPasswordDlg dialog(MainWindow(), PasswordKind::Strong);
+  dialog.NameCrypt(NameText(cryptName));
   dialog.ShowReason(CoreText(reason));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }
 
-std::optional<SecretBuffer> QtDesktop::AskDecryptPassword(PasswordKind kind) {
-  CDecryptPasswordDlg dialog(MainWindow(), kind);
+std::optional<SecretBuffer> QtDesktop::AskDecryptPassword(const PasswordPrompt& prompt) {
+  CDecryptPasswordDlg dialog(MainWindow(), prompt.kind);
+  dialog.NameCrypt(NameText(prompt.cryptName), prompt.upgrade);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.TakePassword();
 }

@@ -115,7 +115,8 @@ std::optional<SecretBuffer> TypedForTheRun(
 
 }  // namespace
 
-std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword(PasswordKind kind) {
+std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword(PasswordKind kind,
+                                                               const std::string&) {
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
     return TypedForTheRun(m_runEncryptPassword, m_settings.askEach, [this, kind] {
       return EncryptPasswordFromTerminal(PasswordTerminal(), kind);
@@ -124,7 +125,8 @@ std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword(PasswordKind kind
   return NewPasswordFromInput(m_inputPassword, kind);
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string& reason) {
+std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string& reason,
+                                                               const std::string&) {
   if (m_settings.newPassword.kind == PasswordInput::Kind::Terminal) {
     Terminal* terminal = PasswordTerminal("--new-password-file or --new-password-fd");
     if (terminal == nullptr) return std::nullopt;
@@ -170,8 +172,15 @@ void ConsoleDesktop::CryptMade(const std::string&, const MethodEntry& method) {
          std::string(ProtectingMethod().cliWord) + ").");
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword(PasswordKind kind) {
+int ConsoleDesktop::PasswordTries() const {
+  return m_settings.password.kind == PasswordInput::Kind::Terminal ? kPasswordTries : 1;
+}
+
+std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword(const PasswordPrompt& prompt) {
+  const PasswordKind kind = prompt.kind;
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
+    // After a wrong password another is typed, and serves the rest of the run.
+    if (prompt.attempt > 1) m_runDecryptPassword.reset();
     return TypedForTheRun(m_runDecryptPassword, m_settings.askEach,
                           [this, kind] { return DecryptPasswordFromTerminal(kind); });
   }

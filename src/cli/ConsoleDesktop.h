@@ -60,11 +60,15 @@ class ConsoleDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) override;
-  std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind,
+                                                 const std::string& cryptName) override;
+  std::optional<SecretBuffer> AskDecryptPassword(const PasswordPrompt& prompt) override;
+  // A person on the terminal gets the dialog's tries; a file or descriptor gives one password.
+  int PasswordTries() const override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
-  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason,
+                                                 const std::string& cryptName) override;
   std::optional<std::string> AskFolderToEncrypt() override;
   std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
   std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;

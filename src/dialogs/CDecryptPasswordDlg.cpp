@@ -1,5 +1,6 @@
 #include "dialogs/CDecryptPasswordDlg.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,11 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent, PasswordKind kind)
 
 CDecryptPasswordDlg::~CDecryptPasswordDlg() {
   ClearPasswordField(m_passwordEdit);
+}
+
+void CDecryptPasswordDlg::NameCrypt(const QString& cryptPath, bool upgrade) {
+  AddCryptLine(this, 43, cryptPath);
+  if (upgrade) setWindowTitle(tr("Current password of %1").arg(QFileInfo(cryptPath).fileName()));
 }
 
 SecretBuffer CDecryptPasswordDlg::TakePassword() {

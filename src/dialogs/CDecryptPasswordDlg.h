@@ -24,6 +24,9 @@ class CDecryptPasswordDlg : public QDialog {
   // The password taken in on OK; the member is empty afterwards.
   SecretBuffer TakePassword();
 
+  // Names the crypt under the field; for an upgrade the title asks for its current password.
+  void NameCrypt(const QString& cryptPath, bool upgrade);
+
   SecretBuffer m_strPassword;
 
  protected:

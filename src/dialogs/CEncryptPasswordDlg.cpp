@@ -103,6 +103,11 @@ void CEncryptPasswordDlg::ShowReason(const QString& reason) {
   FitDialogToTexts(this, units);
 }
 
+void CEncryptPasswordDlg::NameCrypt(const QString& cryptPath) {
+  AddCryptLine(this, m_height, cryptPath);
+  m_height += 12;
+}
+
 CEncryptPasswordDlg::~CEncryptPasswordDlg() {
   ClearPasswordField(m_passwordEdit);
   ClearPasswordField(m_confirmEdit);

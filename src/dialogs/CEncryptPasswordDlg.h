@@ -29,6 +29,8 @@ class CEncryptPasswordDlg : public QDialog {
   // Shows why the password is asked for, in a wrapped line under the fields; the dialog grows
   // to hold it.
   void ShowReason(const QString& reason);
+  // Names the crypt the password is for, in a row under what is shown so far.
+  void NameCrypt(const QString& cryptPath);
 
   // The password taken in on OK; the members are empty afterwards.
   SecretBuffer TakePassword();

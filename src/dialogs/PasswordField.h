@@ -3,7 +3,9 @@
 #include "ops/PasswordCheck.h"
 #include "platform/Secret.h"
 
+class QLabel;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace quorvane {
@@ -19,5 +21,10 @@ int PasswordFieldLimit(PasswordKind kind);
 // a crypt of the kind takes ("Please enter no more than 32 characters.", or the byte limit's
 // refusal).
 bool TakePasswordField(QWidget* dialog, QLineEdit* field, PasswordKind kind, SecretBuffer& into);
+
+// Grows a password dialog by a row at its foot (top, in dialog units: the height it had) that
+// names the crypt the password is for: "Crypt: <path>", shortened in the middle when the path is
+// longer than the row, whole in its tooltip and for screen readers.
+QLabel* AddCryptLine(QWidget* dialog, int top, const QString& cryptPath);
 
 }  // namespace quorvane

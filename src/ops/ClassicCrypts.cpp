@@ -179,7 +179,7 @@ class ClassicFormat final : public CryptFormat {
     }
     if (!AnySignatureMatches(header, SignaturesForTypedPassword(password.view()))) {
       desktop.Message(kWrongPasswordText, MessageIcon::Exclamation);
-      return {nullptr, Outcome::Refused};
+      return {nullptr, Outcome::Refused, true};
     }
     return {std::make_unique<ClassicUnlockedCrypt>(crypt, header)};
   }

@@ -86,6 +86,8 @@ template <typename T>
 struct Made {
   std::unique_ptr<T> object;
   Outcome end = Outcome::Completed;  // how the command ends when object is null
+  // Unlock only: the password was wrong (the user was told); another one may be tried.
+  bool wrongPassword = false;
 };
 
 // A new crypt, ready to be written once its output exists: its header built, or its key derived.

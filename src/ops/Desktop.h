@@ -20,6 +20,19 @@ namespace quorvane {
 // file: at that path, in the crypt's folder under the path's last component, or nowhere.
 enum class RestorePlace { Recorded, CryptFolder, Cancel };
 
+// How many passwords a person may try on a crypt before the command ends.
+inline constexpr int kPasswordTries = 3;
+
+// What a decryption password dialog asks for: the crypt's password of a kind, naming the crypt;
+// attempt counts the tries (the dialog comes back after a wrong password); upgrade marks the
+// current password of a crypt being upgraded.
+struct PasswordPrompt {
+  PasswordKind kind = PasswordKind::Classic;
+  std::string cryptName;
+  int attempt = 1;
+  bool upgrade = false;
+};
+
 // The two names a names dialog gives back on OK.
 struct FileNames {
   std::string source;
@@ -39,19 +52,24 @@ class Desktop : public Notices, public Meters {
   virtual std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                                    bool allowNewName) = 0;
   // The password dialogs for a crypt of the kind (its limit, and for a new Strong crypt its
-  // strength meter); the password's bytes as typed, nullopt on Cancel. The encryption password
-  // is one a crypt of the kind can carry (see NewPasswordRefusal).
-  virtual std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) = 0;
-  virtual std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) = 0;
+  // strength meter), naming the crypt; the password's bytes as typed, nullopt on Cancel. The
+  // encryption password is one a crypt of the kind can carry (see NewPasswordRefusal).
+  virtual std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind,
+                                                         const std::string& cryptName) = 0;
+  virtual std::optional<SecretBuffer> AskDecryptPassword(const PasswordPrompt& prompt) = 0;
+  // How many passwords a crypt may be tried with: a person's tries, or one where the password
+  // comes from somewhere that would give the same one again.
+  virtual int PasswordTries() const { return kPasswordTries; }
   // The open-file dialog of the Statistics command; nullopt on Cancel.
   virtual std::optional<std::string> AskStatisticsFile() = 0;
   // The open-file dialog of the Upgrade command; nullopt on Cancel.
   virtual std::optional<std::string> AskCryptToUpgrade() = 0;
   // The folder chooser of the Encrypt Folder command; nullopt on Cancel.
   virtual std::optional<std::string> AskFolderToEncrypt() = 0;
-  // The new passphrase of a crypt being upgraded to Strong, typed twice as for a new Strong
+  // The new passphrase of the crypt being upgraded to Strong, typed twice as for a new Strong
   // crypt, with the reason it is asked for shown beside it; nullopt on Cancel.
-  virtual std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) = 0;
+  virtual std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason,
+                                                         const std::string& cryptName) = 0;
   // The options dialog over a copy of the options; true when closed with OK.
   virtual bool EditOptions(AppOptions& options) = 0;
   // Before an output replaces the file under its name: "%1 already exists.\nDo you want to

@@ -46,7 +46,7 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
     cryptName = ForceCrpExtension(cryptName);
   }
 
-  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind);
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind, cryptName);
   if (!password) {
     desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
                     MessageIcon::Information);

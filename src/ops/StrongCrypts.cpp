@@ -272,7 +272,7 @@ class StrongFormat final : public CryptFormat {
         return {std::make_unique<StrongUnlockedCrypt>(crypt, std::move(opened))};
       case strong::OpenVerdict::WrongPassword:
         desktop.Message(kWrongPasswordText, MessageIcon::Exclamation);
-        break;
+        return {nullptr, Outcome::Refused, true};
       case strong::OpenVerdict::UnsupportedVersion:
         desktop.Message(kLaterFormatText, MessageIcon::Stop);
         break;

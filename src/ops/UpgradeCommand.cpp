@@ -11,6 +11,7 @@
 #include "ops/CryptFormat.h"
 #include "ops/Desktop.h"
 #include "ops/PasswordCheck.h"
+#include "ops/UnlockCrypt.h"
 #include "platform/CFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/NameCheck.h"
@@ -57,8 +58,9 @@ std::optional<Refusal> UpgradeRefusal(const CryptHeader& header, const FileIdent
 // The new crypt's password, asked with the reason; it must differ from the old one, which the
 // classic crypt gives away. Or how the command ended (the user told).
 std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPassword,
-                                                   Desktop& desktop) {
-  std::optional<SecretBuffer> newPassword = desktop.AskUpgradePassword(kNewPasswordReasonText);
+                                                   const std::string& cryptName, Desktop& desktop) {
+  std::optional<SecretBuffer> newPassword =
+      desktop.AskUpgradePassword(kNewPasswordReasonText, cryptName);
   if (!newPassword) {
     desktop.Message(kUpgradeCancelledText, MessageIcon::Information);
     return Outcome::Cancelled;
@@ -80,13 +82,14 @@ std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPasswo
 // The new crypt of the source, in the format an upgrade makes, under a new password; the old one
 // is dropped once the new one is known to differ from it.
 Made<NewCrypt> PrepareUpgrade(const PlainSource& source, SecretBuffer oldPassword,
-                              Desktop& desktop) {
+                              const std::string& cryptName, Desktop& desktop) {
   const MethodEntry& method = ProtectingMethod();
   const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return {nullptr, Tell(*refusal, desktop)};
   }
-  const std::variant<SecretBuffer, Outcome> newPassword = AskNewPassword(oldPassword, desktop);
+  const std::variant<SecretBuffer, Outcome> newPassword =
+      AskNewPassword(oldPassword, cryptName, desktop);
   if (const Outcome* end = std::get_if<Outcome>(&newPassword)) return {nullptr, *end};
   oldPassword = SecretBuffer::From({});
   return format.Prepare(source, std::get<SecretBuffer>(newPassword), method.profileName, desktop);
@@ -200,16 +203,13 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
     return Tell(*refusal, desktop);
   }
 
-  // The old password, checked as the decryption checks it; kept until the new one is known to
-  // differ from it.
-  std::optional<SecretBuffer> oldPassword =
-      desktop.AskDecryptPassword(PasswordKindOf(FindMethod(header.Method())));
-  if (!oldPassword) {
-    desktop.Message(kUpgradeCancelledText, MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
+  // The current password, checked as the decryption checks it; kept until the new one is known
+  // to differ from it.
+  PasswordPrompt prompt{PasswordKindOf(FindMethod(header.Method())), cryptName};
+  prompt.upgrade = true;
+  std::optional<SecretBuffer> oldPassword;
   const Made<UnlockedCrypt> unlocked =
-      FormatOfHeader(header).Unlock(crypt, header, *oldPassword, desktop);
+      UnlockWithTries(crypt, header, prompt, kUpgradeCancelledText, desktop, &oldPassword);
   if (!unlocked.object) return unlocked.end;
   // A cut or grown body would give a new crypt of a different file.
   if (unlocked.object->CheckBody(desktop) != BodyCheck::Intact) {
@@ -221,7 +221,8 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
     return Outcome::Refused;
   }
   const PlainSource source = unlocked.object->Plaintext();
-  const Made<NewCrypt> newCrypt = PrepareUpgrade(source, std::move(*oldPassword), desktop);
+  const Made<NewCrypt> newCrypt =
+      PrepareUpgrade(source, std::move(*oldPassword), cryptName, desktop);
   if (!newCrypt.object) return newCrypt.end;
 
   // The new crypt is written beside the old one and takes its name only once complete, read

@@ -205,7 +205,8 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
     strong.exec();
   });
   modal("decrypt-password", [&] { CDecryptPasswordDlg(main).exec(); });
-  modal("upgrade-password", [&] { desktop.AskUpgradePassword(kNewPasswordReasonText); });
+  modal("upgrade-password",
+        [&] { desktop.AskUpgradePassword(kNewPasswordReasonText, "/home/ada/report.crp"); });
   modal("options", [&] {
     COptionsDlg options(main);
     options.EncryptionMethod = "Strong";

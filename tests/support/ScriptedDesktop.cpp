@@ -208,7 +208,9 @@ std::optional<FileNames> ScriptedDesktop::AskDecryptNames(const std::string& loc
   return answer ? answer->names : std::nullopt;
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword(PasswordKind kind) {
+std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword(PasswordKind kind,
+                                                                const std::string& cryptName) {
+  m_newPasswordCrypts.push_back(cryptName);
   m_record.push_back(kind == PasswordKind::Strong ? "encrypt password (Strong)"
                                                   : "encrypt password");
   auto answer = Take(Kind::EncryptPassword, "encrypt password");
@@ -216,9 +218,10 @@ std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword(PasswordKind kin
   return SecretBuffer::From(*answer->text);
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword(PasswordKind kind) {
-  m_record.push_back(kind == PasswordKind::Strong ? "decrypt password (Strong)"
-                                                  : "decrypt password");
+std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword(const PasswordPrompt& prompt) {
+  m_decryptPrompts.push_back(prompt);
+  m_record.push_back(prompt.kind == PasswordKind::Strong ? "decrypt password (Strong)"
+                                                         : "decrypt password");
   auto answer = Take(Kind::DecryptPassword, "decrypt password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);
@@ -236,7 +239,9 @@ std::optional<std::string> ScriptedDesktop::AskCryptToUpgrade() {
   return answer ? answer->text : std::nullopt;
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskUpgradePassword(const std::string& reason) {
+std::optional<SecretBuffer> ScriptedDesktop::AskUpgradePassword(const std::string& reason,
+                                                                const std::string& cryptName) {
+  m_newPasswordCrypts.push_back(cryptName);
   m_record.push_back("upgrade password: " + reason);
   auto answer = Take(Kind::UpgradePassword, "upgrade password");
   if (!answer || !answer->text) return std::nullopt;

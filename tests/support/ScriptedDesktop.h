@@ -84,6 +84,14 @@ class ScriptedDesktop : public Desktop {
   const std::vector<std::string>& Progress() const { return m_progress; }
   // The options the last options dialog was opened with.
   const std::optional<AppOptions>& OptionsShown() const { return m_optionsShown; }
+  // How many passwords a crypt may be tried with: one unless told (as the CLI from a file), so
+  // that a wrong password ends the command; tests of the retries give the window's tries.
+  void SetPasswordTries(int tries) { m_passwordTries = tries; }
+  int PasswordTries() const override { return m_passwordTries; }
+  // Every decryption password prompt, in order (what it named, which try, for an upgrade).
+  const std::vector<PasswordPrompt>& DecryptPrompts() const { return m_decryptPrompts; }
+  // The crypts the encryption and upgrade password prompts named, in order.
+  const std::vector<std::string>& NewPasswordCrypts() const { return m_newPasswordCrypts; }
   // The names decryptions reported as restored, in order.
   const std::vector<std::string>& Restored() const { return m_restored; }
   // Forgets what was recorded so far (the answers stay).
@@ -95,11 +103,13 @@ class ScriptedDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind) override;
-  std::optional<SecretBuffer> AskDecryptPassword(PasswordKind kind) override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind,
+                                                 const std::string& cryptName) override;
+  std::optional<SecretBuffer> AskDecryptPassword(const PasswordPrompt& prompt) override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
-  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason,
+                                                 const std::string& cryptName) override;
   std::optional<std::string> AskFolderToEncrypt() override;
   std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
   std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
@@ -151,6 +161,9 @@ class ScriptedDesktop : public Desktop {
   std::optional<Answer> Take(Kind kind, const char* prompt);
 
   std::deque<Answer> m_answers;
+  std::vector<PasswordPrompt> m_decryptPrompts;
+  int m_passwordTries = 1;
+  std::vector<std::string> m_newPasswordCrypts;
   std::vector<std::string> m_record;
   std::vector<int> m_percents;
   std::vector<std::string> m_progress;
