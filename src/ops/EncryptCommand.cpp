@@ -207,14 +207,15 @@ Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& 
   if (const std::optional<Refusal> refusal = FormatOf(method).SourceRefusal(original->Source())) {
     return Tell(*refusal, desktop);
   }
-  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(PasswordKindOf(&method));
+  std::string cryptName = FolderCryptName(*folder);
+  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+  std::optional<SecretBuffer> password =
+      desktop.AskEncryptPassword(PasswordKindOf(&method), cryptName);
   if (!password) {
     desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
                     MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  std::string cryptName = FolderCryptName(*folder);
-  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
   return EncryptOriginal(app.options, method, *original, cryptName, nullptr, std::move(*password),
                          desktop);
 }
