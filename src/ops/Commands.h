@@ -22,7 +22,7 @@ enum class Outcome {
 // and Decrypt preset it as their locked source, Open dispatches it; the others ignore it.
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
 // Encrypts a folder into one Strong crypt beside it, FOLDER.crp: the folder chooser (unless a
-// folder is pending), then the password. A folder pending for the Encrypt command comes here.
+// folder is pending, as a dropped one is), then the password.
 Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& pendingFolder);
 Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
 Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile);

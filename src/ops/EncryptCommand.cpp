@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -60,11 +59,6 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   }
   const std::string originalName = pendingName.empty() ? names->source : pendingName;
   return EncryptRequest{std::move(*names), originalName, std::move(cryptName), std::move(password)};
-}
-
-bool IsFolder(const std::string& name) {
-  struct stat st {};
-  return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Adds the hidden attribute to those the crypt has.
@@ -221,7 +215,6 @@ Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& 
 }
 
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
-  if (IsFolder(pendingName)) return OnFileEncryptFolder(app, desktop, pendingName);
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
   const MethodEntry& method = NewCryptMethod(app, desktop);
 

@@ -217,12 +217,12 @@ namespace {
 
 class FolderWipe : public FolderCrypts {
  protected:
-  // Encrypts the folder, pending for the Encrypt command (as a drop or a start names it), into
+  // Encrypts the folder, pending for the Encrypt Folder command (as a drop names it), into
   // FOLDER.crp with the wipe asked for.
   Outcome EncryptAndWipe(const std::string& folder) {
     m_app.options.WipeandDeleteOriginalFile = 1;
     m_desktop.AnswerEncryptPassword(kPassword);
-    return OnFileEncrypt(m_app, m_desktop, folder);
+    return OnFileEncryptFolder(m_app, m_desktop, folder);
   }
 };
 
