@@ -781,6 +781,10 @@ Statusleiste umschalten</translation>
       <source>Working on %1...</source>
       <translation>%1 wird bearbeitet...</translation>
     </message>
+    <message>
+      <source>More Tools</source>
+      <translation>Weitere Werkzeuge</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CNamesDlg</name>
@@ -1008,6 +1012,14 @@ Statusleiste umschalten</translation>
     <message>
       <source>Quorvane Help</source>
       <translation>Quorvane-Hilfe</translation>
+    </message>
+    <message>
+      <source>Scroll up and down</source>
+      <translation>Auf und ab blättern</translation>
+    </message>
+    <message>
+      <source>Scroll left and right</source>
+      <translation>Nach links und rechts blättern</translation>
     </message>
   </context>
   <context>
