@@ -785,6 +785,16 @@ Statusleiste umschalten</translation>
       <source>More Tools</source>
       <translation>Weitere Werkzeuge</translation>
     </message>
+    <message>
+      <source>Encrypt &amp;Folder...</source>
+      <translation>&amp;Ordner verschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Select A Folder To Be Encrypted Into One Strong Crypt
+Encrypt Folder</source>
+      <translation>Einen Ordner wählen, der in einen Strong-Crypt verschlüsselt wird
+Ordner verschlüsseln</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CNamesDlg</name>
@@ -933,6 +943,10 @@ Statusleiste umschalten</translation>
     <message>
       <source>Using *Crypt* Method</source>
       <translation>Methode *Crypt*</translation>
+    </message>
+    <message>
+      <source>%1 of %2</source>
+      <translation>%1 von %2</translation>
     </message>
   </context>
   <context>

@@ -75,7 +75,7 @@ QString RunningText(Command command, const AppState& state) {
     return file.isEmpty() ? QCoreApplication::translate(kContext, plain)
                           : QCoreApplication::translate(kContext, named).arg(file);
   };
-  if (command == quorvane::OnFileEncrypt) {
+  if (command == quorvane::OnFileEncrypt || command == quorvane::OnFileEncryptFolder) {
     return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Encrypting..."),
                 QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Encrypting %1..."));
   }
@@ -289,6 +289,9 @@ void CQuorvaneApp::OnCommand(int commandId) {
       break;
     case cmd::FileEncrypt:
       Run(quorvane::OnFileEncrypt);
+      break;
+    case cmd::FileEncryptFolder:
+      Run(quorvane::OnFileEncryptFolder);
       break;
     case cmd::FileDecrypt:
       Run(quorvane::OnFileDecrypt);

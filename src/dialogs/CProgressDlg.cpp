@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -63,6 +64,18 @@ void CProgressDlg::SetPercent(int percent) {
   m_bar->setValue(percent);
   // One bounded pass over pending events, so the copy always resumes.
   QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMilliseconds);
+}
+
+void CProgressDlg::ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                                std::uint64_t bytesTotal) {
+  m_source->setText(NameText(currentPath));
+  const QLocale locale;
+  const QString done = locale.formattedDataSize(static_cast<qint64>(bytesDone));
+  m_bar->setFormat(
+      bytesTotal == 0
+          ? done
+          : tr("%1 of %2").arg(done, locale.formattedDataSize(static_cast<qint64>(bytesTotal))));
+  m_bar->setTextVisible(true);
 }
 
 void CProgressDlg::DestroyWindow() {

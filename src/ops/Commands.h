@@ -21,6 +21,9 @@ enum class Outcome {
 // pendingFile is the file handed over by a drop or the command line (empty when none): Encrypt
 // and Decrypt preset it as their locked source, Open dispatches it; the others ignore it.
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
+// Encrypts a folder into one Strong crypt beside it, FOLDER.crp: the folder chooser (unless a
+// folder is pending, as a dropped one is), then the password.
+Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& pendingFolder);
 Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
 Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile);
 Outcome OnFileStatistics(AppState& app, Desktop& desktop, const std::string& pendingFile);

@@ -184,6 +184,36 @@ Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Or
   return FinishCrypt(options, method, crypt, *newCrypt.object, original, desktop);
 }
 
+Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& pendingFolder) {
+  std::optional<std::string> folder = pendingFolder;
+  if (pendingFolder.empty()) folder = desktop.AskFolderToEncrypt();
+  if (!folder || folder->empty()) return Outcome::Cancelled;
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
+
+  CFileException cause(CFileException::none, *folder);
+  const std::unique_ptr<Original> original = OpenOriginal(*folder, &cause);
+  if (!original) {
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
+    return Outcome::Failed;
+  }
+  // A method that cannot hold a folder says so before a password is asked.
+  if (const std::optional<Refusal> refusal = FormatOf(method).SourceRefusal(original->Source())) {
+    return Tell(*refusal, desktop);
+  }
+  std::string cryptName = FolderCryptName(*folder);
+  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+  std::optional<SecretBuffer> password =
+      desktop.AskEncryptPassword(PasswordKindOf(&method), cryptName);
+  if (!password) {
+    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
+                    MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  return EncryptOriginal(app.options, method, *original, cryptName, nullptr, std::move(*password),
+                         desktop);
+}
+
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
   const MethodEntry& method = NewCryptMethod(app, desktop);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <array>
 
 #include "format/CryptHeader.h"
@@ -10,6 +12,10 @@ namespace quorvane {
 
 Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile) {
   desktop.RestoreMainWindow();
+  struct stat st {};
+  if (stat(pendingFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    return OnFileEncryptFolder(app, desktop, pendingFile);
+  }
 
   std::array<unsigned char, 4> probe{};
   {

@@ -13,6 +13,13 @@ class ProgressMeter {
   // Shows the meter with its four texts and the bar at 0.
   virtual void Begin(const std::string& caption, const std::string& sourcePath,
                      const std::string& targetPath, const std::string& methodLine) = 0;
+  // Shows the meter for a step that moves no bytes (a key's derivation): its caption, the file it
+  // is for and a detail, with no target; the bar moves through SetPercent. A meter that counts
+  // bytes shows none for it.
+  virtual void BeginStep(const std::string& caption, const std::string& path,
+                         const std::string& detail) {
+    Begin(caption, path, std::string(), detail);
+  }
   // Moves the bar (0..100) and lets pending user-interface events run a bounded number of times.
   virtual void SetPercent(int percent) = 0;
   // True once the user has asked to cancel; never reset.

@@ -117,9 +117,9 @@ TEST_F(Translations, UnderLangCEveryTextIsTheEnglishOne) {
   std::vector<std::string> fileItems;
   for (QAction* item : m_app->MainFrame()->menuBar()->actions().front()->menu()->actions())
     if (!item->isSeparator()) fileItems.push_back(item->text().toStdString());
-  EXPECT_EQ(fileItems,
-            std::vector<std::string>({"&Encrypt...", "&Decrypt...", "&Statistics...",
-                                      "&Upgrade Crypt to Strong...", "&Options...", "E&xit"}));
+  EXPECT_EQ(fileItems, std::vector<std::string>({"&Encrypt...", "Encrypt &Folder...", "&Decrypt...",
+                                                 "&Statistics...", "&Upgrade Crypt to Strong...",
+                                                 "&Options...", "E&xit"}));
 
   // The operations' texts pass as they came.
   for (const char* text : {"Decryption Process Completed.", "Pass 2", "Access to /a/b was denied.",

@@ -217,12 +217,12 @@ namespace {
 
 class FolderWipe : public FolderCrypts {
  protected:
-  // Encrypts the folder into FOLDER.crp through the Encrypt command with the wipe asked for.
+  // Encrypts the folder, pending for the Encrypt Folder command (as a drop names it), into
+  // FOLDER.crp with the wipe asked for.
   Outcome EncryptAndWipe(const std::string& folder) {
     m_app.options.WipeandDeleteOriginalFile = 1;
-    m_desktop.AnswerEncryptNames(FileNames{folder, folder + ".crp"});
     m_desktop.AnswerEncryptPassword(kPassword);
-    return OnFileEncrypt(m_app, m_desktop, folder);
+    return OnFileEncryptFolder(m_app, m_desktop, folder);
   }
 };
 
@@ -304,6 +304,44 @@ TEST_F(FolderWipe, AFileChangedDuringTheRunKeepsTheWholeFolder) {
     EXPECT_TRUE(told);
     EXPECT_NE(m_desktop.Record().back(), "message information: Encryption Process Completed.");
   }
+}
+
+}  // namespace
+}  // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+// File > Encrypt Folder: the chooser, then the password; the meter names each file as it is
+// read, with the bytes of the whole folder. A classic method refuses before any password.
+TEST_F(FolderCrypts, EncryptFolderAsksTheFolderThenThePassword) {
+  MakeSampleTree(Path("box"), 2 * strong::kChunkBytes);
+  const std::string listing = TreeListing(Path("box"));
+  m_desktop.AnswerFolderToEncrypt(Path("box"));
+  m_desktop.AnswerEncryptPassword(kPassword);
+  EXPECT_EQ(OnFileEncryptFolder(m_app, m_desktop, ""), Outcome::Completed);
+  ASSERT_GE(m_desktop.Record().size(), 3u);
+  EXPECT_EQ(m_desktop.Record()[0], "folder to encrypt");
+  EXPECT_EQ(m_desktop.Record()[1], "encrypt password (Strong)");
+  EXPECT_THAT(m_desktop.Record(),
+              ::testing::Contains(MeterLine("Encrypting Folder:", Path("box"), Path("box.crp"),
+                                            "Using Strong Encryption Method")));
+  const std::string total = std::to_string(2 * strong::kChunkBytes + 6 + 70001 + 4096 + 17);
+  EXPECT_THAT(m_desktop.Progress(), ::testing::Contains(Path("box/big.bin") + " 0/" + total));
+  EXPECT_EQ(m_desktop.Progress().back(), Path("box/secret.key") + " " + total + "/" + total);
+  std::filesystem::rename(Path("box"), Path("original"));
+  EXPECT_EQ(Decrypt(Path("box.crp")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(Path("box")), listing);
+
+  m_desktop.ClearRecord();
+  m_app.options.EncryptionMethod = "Secure";
+  m_desktop.AnswerFolderToEncrypt(Path("original"));
+  EXPECT_EQ(OnFileEncryptFolder(m_app, m_desktop, ""), Outcome::Refused);
+  EXPECT_EQ(m_desktop.Record(),
+            (std::vector<std::string>{"folder to encrypt",
+                                      "message exclamation: Only the Strong method holds folders: "
+                                      "choose Strong to encrypt a folder."}));
+  EXPECT_FALSE(FileExists(Path("original.crp")));
 }
 
 }  // namespace

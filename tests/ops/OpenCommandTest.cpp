@@ -69,9 +69,7 @@ TEST(OpenDispatch, UnopenableFileGivesTheDropMessage) {
   WriteFileBytes(dir / "held.txt", "in use");
   CFile holder;  // a running operation holding the file open
   ASSERT_TRUE(holder.Open(dir / "held.txt", CFile::modeRead | CFile::shareExclusive));
-  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
-  for (const std::string& name :
-       {dir / "missing.txt", dir / "folder", dir / "held.txt", std::string()}) {
+  for (const std::string& name : {dir / "missing.txt", dir / "held.txt", std::string()}) {
     SCOPED_TRACE(name);
     AppState app;
     app.m_strPendingFile = name;
