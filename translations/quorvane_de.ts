@@ -782,6 +782,10 @@ Statusleiste umschalten</translation>
       <translation>%1 wird bearbeitet...</translation>
     </message>
     <message>
+      <source>More Tools</source>
+      <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
       <source>Encrypt &amp;Folder...</source>
       <translation>&amp;Ordner verschlüsseln...</translation>
     </message>
@@ -1022,6 +1026,14 @@ Ordner verschlüsseln</translation>
     <message>
       <source>Quorvane Help</source>
       <translation>Quorvane-Hilfe</translation>
+    </message>
+    <message>
+      <source>Scroll up and down</source>
+      <translation>Auf und ab blättern</translation>
+    </message>
+    <message>
+      <source>Scroll left and right</source>
+      <translation>Nach links und rechts blättern</translation>
     </message>
   </context>
   <context>

@@ -111,6 +111,11 @@ void ConsoleProgressMeter::Begin(const std::string& caption, const std::string& 
   m_lines.Begin(caption, sourcePath, methodLine, FileSize(sourcePath));
 }
 
+void ConsoleProgressMeter::BeginStep(const std::string& caption, const std::string& path,
+                                     const std::string& detail) {
+  m_lines.Begin(caption, path, detail, 0);
+}
+
 void ConsoleProgressMeter::SetPercent(int percent) {
   m_lines.SetPercent(percent);
 }

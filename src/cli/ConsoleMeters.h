@@ -58,6 +58,8 @@ class ConsoleProgressMeter : public ProgressMeter {
 
   void Begin(const std::string& caption, const std::string& sourcePath,
              const std::string& targetPath, const std::string& methodLine) override;
+  void BeginStep(const std::string& caption, const std::string& path,
+                 const std::string& detail) override;
   void SetPercent(int percent) override;
   bool IsCancelled() const override;
   void DestroyWindow() override;

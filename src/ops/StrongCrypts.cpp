@@ -46,10 +46,10 @@ strong::WatchedKey DeriveUnderMeter(const SecretBuffer& password,
   strong::WatchedKey derived;
   {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-    meter->Begin(QUORVANE_TEXT("Core", "Deriving the key from your password..."), shownPath, "",
-                 FillText(QUORVANE_TEXT("Core", "Argon2id: %1 MiB of memory, %2 passes"),
-                          {std::to_string(strong::CostOf(parameters).memoryMiB),
-                           std::to_string(parameters.passes)}));
+    meter->BeginStep(QUORVANE_TEXT("Core", "Deriving the key from your password..."), shownPath,
+                     FillText(QUORVANE_TEXT("Core", "Argon2id: %1 MiB of memory, %2 passes"),
+                              {std::to_string(strong::CostOf(parameters).memoryMiB),
+                               std::to_string(parameters.passes)}));
     derived = strong::DeriveKeyWatched(password.view(), parameters, *meter);
     meter->DestroyWindow();
   }

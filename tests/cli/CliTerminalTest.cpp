@@ -22,6 +22,8 @@ namespace quorvane::test {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ContainsRegex;
+using ::testing::Each;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
@@ -287,6 +289,27 @@ TEST_F(CliTerminal, MeterFitsTheTerminalAndFollowsAResize) {
   EXPECT_THAT(wide, Contains(MatchesRegex(
                         R"(\[[= >]+\] +[0-9]+%  [0-9.]+ (B|KiB|MiB)  )"
                         R"(([0-9.]+ (B|KiB|MiB|GiB)|- B)/s  ETA ([0-9]+:[0-9]{2}|-:--))")));
+}
+
+// The key's derivation moves no bytes: its status line is the bar and the percentage alone,
+// with no byte counts or rate made up from the file's length.
+TEST_F(CliTerminal, TheDerivationMeterShowsNoByteCounts) {
+  WriteFileBytes(Path("note.txt"), std::string(100000, 'x'));
+  WriteProfile("[Options]\nAlwaysShowStats=0\n");
+  PtyProcess cli(Invocation({"encrypt", "--password-file",
+                             PasswordFile("kestrel-quiet-harbour-41\n"), Path("note.txt")}),
+                 100);
+  ASSERT_TRUE(cli.Expect("Encryption Process Completed."));
+  EXPECT_EQ(cli.Wait(), 0);
+  const std::string output = cli.Output();
+  const std::size_t deriving = output.find("Deriving the key from your password...");
+  const std::size_t encrypting = output.find("Encrypting File:");
+  ASSERT_NE(deriving, std::string::npos);
+  ASSERT_NE(encrypting, std::string::npos);
+  ASSERT_LT(deriving, encrypting);
+  const std::vector<std::string> lines = MeterLines(output.substr(deriving, encrypting - deriving));
+  EXPECT_THAT(lines, Contains(ContainsRegex(R"(\[[= >]+\] +[0-9]+%)")));
+  EXPECT_THAT(lines, Each(Not(HasSubstr("B/s"))));
 }
 
 TEST_F(CliTerminal, DecryptToStandardOutputRefusesATerminal) {

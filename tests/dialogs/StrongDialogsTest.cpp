@@ -63,6 +63,24 @@ CProgressDlg* DerivationMeterInView() {
   return nullptr;
 }
 
+// Names the crypt in the encryption names dialog, then types the passphrase twice into the
+// Strong password dialog and presses OK.
+void ScriptStrongEncryption(ModalScript& script, const std::string& crypt,
+                            const QString& passphrase) {
+  script
+      .Dialog("Specify File Names (Encrypting)",
+              [crypt](QWidget* w) {
+                TypeInto(w, "edit1010", QString::fromStdString(crypt));
+                Click(w, "IDOK");
+              })
+      .Dialog(kEncryptTitle, [passphrase](QWidget* w) {
+        EXPECT_EQ(Child<QLineEdit>(w, "edit1015")->maxLength(), 1024);
+        TypeInto(w, "edit1015", passphrase);
+        TypeInto(w, "edit1016", passphrase);
+        Click(w, "IDOK");
+      });
+}
+
 class StrongDialogs : public GuiTest {
  protected:
   void SetUp() override {
@@ -105,20 +123,8 @@ TEST_F(StrongDialogs, LongPassphrasesSealAndOpenAStrongCrypt) {
     WriteFileBytes(original, contents);
 
     ModalScript encrypt;
-    encrypt
-        .Dialog("Specify File Names (Encrypting)",
-                [&](QWidget* w) {
-                  TypeInto(w, "edit1010", QString::fromStdString(crypt));
-                  Click(w, "IDOK");
-                })
-        .Dialog(kEncryptTitle,
-                [&](QWidget* w) {
-                  EXPECT_EQ(Child<QLineEdit>(w, "edit1015")->maxLength(), 1024);
-                  TypeInto(w, "edit1015", typed);
-                  TypeInto(w, "edit1016", typed);
-                  Click(w, "IDOK");
-                })
-        .Message();
+    ScriptStrongEncryption(encrypt, crypt, typed);
+    encrypt.Message();
     encrypt.Start();
     m_app.m_strPendingFile = original;
     EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, desktop), Outcome::Completed);
@@ -252,19 +258,8 @@ TEST_F(StrongDialogs, TheWindowKeepsAnsweringWhileTheKeyIsDerived) {
   ticker.start();
 
   ModalScript script;
-  script
-      .Dialog("Specify File Names (Encrypting)",
-              [&](QWidget* w) {
-                TypeInto(w, "edit1010", QString::fromStdString(crypt));
-                Click(w, "IDOK");
-              })
-      .Dialog(kEncryptTitle,
-              [&](QWidget* w) {
-                TypeInto(w, "edit1015", kStrongPassphrase);
-                TypeInto(w, "edit1016", kStrongPassphrase);
-                Click(w, "IDOK");
-              })
-      .Message();
+  ScriptStrongEncryption(script, crypt, kStrongPassphrase);
+  script.Message();
   script.Start();
   m_app.m_strPendingFile = original;
   EXPECT_EQ(RunCommand(OnFileEncrypt, m_app, desktop), Outcome::Cancelled);
