@@ -32,22 +32,23 @@ struct RawEntry {
   std::string data;          // a file's bytes
   std::string symlink;
   std::string hardlink;
+  unsigned mode = 0;  // 0: 0755 for a folder, 0644 for anything else
 };
 
 RawEntry Folder(std::string path) {
-  return {std::move(path), AE_IFDIR, {}, {}, {}};
+  return {std::move(path), AE_IFDIR, {}, {}, {}, 0};
 }
 RawEntry File(std::string path, std::string data = "x") {
-  return {std::move(path), AE_IFREG, std::move(data), {}, {}};
+  return {std::move(path), AE_IFREG, std::move(data), {}, {}, 0};
 }
 RawEntry Node(std::string path, unsigned type) {
-  return {std::move(path), type, {}, {}, {}};
+  return {std::move(path), type, {}, {}, {}, 0};
 }
 RawEntry SymbolicLink(std::string path, std::string target) {
-  return {std::move(path), AE_IFLNK, {}, std::move(target), {}};
+  return {std::move(path), AE_IFLNK, {}, std::move(target), {}, 0};
 }
 RawEntry HardLink(std::string path, std::string target) {
-  return {std::move(path), AE_IFREG, {}, {}, std::move(target)};
+  return {std::move(path), AE_IFREG, {}, {}, std::move(target), 0};
 }
 
 // The entries as a pax archive, written by libarchive as any tar could write them.
@@ -66,7 +67,7 @@ std::string PaxArchive(const std::vector<RawEntry>& entries) {
     archive_entry* e = archive_entry_new();
     archive_entry_set_pathname(e, raw.path.c_str());
     archive_entry_set_filetype(e, raw.type);
-    archive_entry_set_perm(e, raw.type == AE_IFDIR ? 0755 : 0644);
+    archive_entry_set_perm(e, raw.mode != 0 ? raw.mode : raw.type == AE_IFDIR ? 0755 : 0644);
     if (!raw.symlink.empty()) archive_entry_set_symlink(e, raw.symlink.c_str());
     if (!raw.hardlink.empty()) archive_entry_set_hardlink(e, raw.hardlink.c_str());
     archive_entry_set_size(e, static_cast<la_int64_t>(raw.data.size()));
@@ -206,6 +207,66 @@ TEST_F(FolderCrypts, HostileArchivesAreRefusedWithNothingWritten) {
     EXPECT_THAT(m_desktop.Record().back(), HasSubstr(c.why));
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"outside", "top.crp"}));
     EXPECT_THAT(FolderEntries(Path("outside")), ::testing::IsEmpty());
+  }
+}
+
+// A restore that ends before the folder is in place leaves no folder and no temporary, also
+// once the archive has ended and the folders carry their own bits (a read-only one too): a
+// cancel in the meter mid-way or past the archive's end, a chunk past the archive's end that
+// fails, a name taken meanwhile with no other given.
+TEST_F(FolderCrypts, ARestoreEndedEarlyLeavesNoFolderAndNoTemporary) {
+  MakeSampleTree(Path("box"), 3 * strong::kChunkBytes);
+  MakeCryptQuietly(Path("box"), Path("box.crp"), kPassword, "Strong");
+  std::filesystem::rename(Path("box"), Path("original"));
+  // A read-only folder whose archive ends in the first chunk, and two chunks of zeros after it.
+  const RawEntry readOnlyTop{"box", AE_IFDIR, {}, {}, {}, 0555};
+  const RawEntry readOnlySub{"box/sub", AE_IFDIR, {}, {}, {}, 0500};
+  const std::string padded = PaxArchive({readOnlyTop, readOnlySub, File("box/sub/a", "words")}) +
+                             std::string(2 * strong::kChunkBytes, '\0');
+  SealFolderCrypt(Path("padded.crp"), "box", padded);
+  std::string damaged = ReadFileBytes(Path("padded.crp"));
+  damaged.back() ^= 1;
+  WriteFileBytes(Path("damaged.crp"), damaged);
+
+  const struct {
+    const char* name;
+    const char* crypt;
+    bool cancel;       // Cancel on the meter once it has moved
+    bool takeTheName;  // a folder is made under the name as the last chunk is read
+    Outcome end;
+    const char* message;
+  } cases[] = {
+      {"cancel mid-way", "box.crp", true, false, Outcome::Cancelled, "Cancelled"},
+      {"cancel past the archive's end", "padded.crp", true, false, Outcome::Cancelled, "Cancelled"},
+      {"damage past the archive's end", "damaged.crp", false, false, Outcome::Failed, "damaged"},
+      {"name taken meanwhile", "box.crp", false, true, Outcome::Refused, "other folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_desktop.ClearRecord();
+    if (c.cancel) m_desktop.CancelMeterAtPercent(1, "Decrypting Folder:");
+    bool extracting = false;
+    m_desktop.OnRecord([&extracting](const std::string& line) {
+      if (line.rfind("meter: Decrypting Folder:", 0) == 0) extracting = true;
+    });
+    m_desktop.OnPercent([&](int percent) {
+      if (c.takeTheName && extracting && percent == 100) {
+        std::filesystem::create_directory(Path("box"));
+      }
+    });
+    const Outcome end = c.takeTheName ? Decrypt(Path(c.crypt), std::optional<std::string>())
+                                      : Decrypt(Path(c.crypt));
+    m_desktop.OnRecord({});
+    m_desktop.OnPercent({});
+    EXPECT_EQ(end, c.end);
+    EXPECT_THAT(m_desktop.Record().back(), HasSubstr(c.message));
+    EXPECT_THAT(TemporariesIn(m_dir.Path()), ::testing::IsEmpty());
+    const bool taken = std::filesystem::exists(Path("box"));
+    EXPECT_EQ(taken, c.takeTheName);
+    if (taken) {
+      EXPECT_TRUE(std::filesystem::is_empty(Path("box"))) << "the folder made meanwhile stays";
+      std::filesystem::remove(Path("box"));
+    }
   }
 }
 
