@@ -1,9 +1,11 @@
 // A folder sealed into one Strong crypt and restored, through the commands a window runs.
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "methods/StreamRoutines.h"
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
+#include "support/DocumentedVectors.h"
 #include "support/FolderTrees.h"
 
 namespace quorvane::test {
@@ -208,6 +211,50 @@ TEST_F(FolderCrypts, HostileArchivesAreRefusedWithNothingWritten) {
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"outside", "top.crp"}));
     EXPECT_THAT(FolderEntries(Path("outside")), ::testing::IsEmpty());
   }
+}
+
+// Sets a file's or folder's permission bits and modification time.
+void Stamp(const std::string& path, mode_t mode, std::int64_t seconds, long nanoseconds) {
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), nanoseconds}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The folder vector of docs/format.md, sealed as the Encrypt command seals a folder; its archive
+// is what decryption to standard output gives, and the crypt restores the folder.
+TEST_F(FolderCrypts, ReproducesTheDocumentedFolderVector) {
+  const std::string folder = Path("two");
+  std::filesystem::create_directory(folder);
+  WriteFileBytes(folder + "/a.txt", "abc");
+  WriteFileBytes(folder + "/b.txt", "hello\n");
+  Stamp(folder + "/a.txt", 0644, 1'700'000'000, 123'456'789);
+  Stamp(folder + "/b.txt", 0600, 1'700'000'001, 0);
+  Stamp(folder, 0755, 1'700'000'000, 0);
+  const std::string listing = TreeListing(folder);
+  {
+    const VectorParameters vectorParameters;
+    MakeCryptQuietly(folder, Path("two.crp"), "password", "Strong");
+  }
+  const std::string crypt = ReadFileBytes(Path("two.crp"));
+  std::map<std::string, std::string> vectors = DocumentedVectors();
+  EXPECT_EQ(vectors["folder header"], Hex(crypt.substr(0, strong::kHeaderBytes)));
+  EXPECT_EQ(vectors["folder crypt length"], std::to_string(crypt.size()));
+  EXPECT_EQ(vectors["folder crypt sha256"], Sha256Hex(crypt));
+
+  const int out = open(Path("two.pax").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  m_desktop.AnswerDecryptPassword("password");
+  EXPECT_EQ(DecryptToOutput(Path("two.crp"), m_desktop, out, "standard output"),
+            Outcome::Completed);
+  close(out);
+  const std::string archive = ReadFileBytes(Path("two.pax"));
+  EXPECT_EQ(vectors["folder archive length"], std::to_string(archive.size()));
+  EXPECT_EQ(vectors["folder archive sha256"], Sha256Hex(archive));
+
+  std::filesystem::rename(folder, Path("original"));
+  m_desktop.AnswerDecryptPassword("password");
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, Path("two.crp")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(folder), listing);
 }
 
 // A restore that ends before the folder is in place leaves no folder and no temporary, also
