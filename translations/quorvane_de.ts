@@ -1065,6 +1065,10 @@ Möchten Sie die Datei ersetzen?</translation>
       <translation>Die Datei ist %1.</translation>
     </message>
     <message>
+      <source>The folder is %1.</source>
+      <translation>Der Ordner ist %1.</translation>
+    </message>
+    <message>
       <source>%1 already exists, and a restored folder never goes into or in place of what stands there.
 Name of the restored folder:</source>
       <translation>%1 besteht bereits, und ein wiederhergestellter Ordner wird nie in das oder an die Stelle dessen gelegt, was dort steht.

@@ -96,8 +96,10 @@ TEST_F(CliFolders, RefusesWhatWouldMixOrLoseFolders) {
     EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
   }
   const CliResult renamed =
-      Cli({"decrypt", "-q", "--keep", "--password-file", pw, "-o", "box again", "box.crp"});
+      Cli({"decrypt", "--keep", "--password-file", pw, "-o", "box again", "box.crp"});
   EXPECT_EQ(renamed.status, 0) << renamed.err;
+  EXPECT_THAT(renamed.MessagesAbout("box.crp"), ElementsAre("Restored folder: " + Path("box again"),
+                                                            "Decryption Process Completed."));
   EXPECT_EQ(TreeListing(Path("box again")), standing);
 }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "GuiTest.h"
 #include "app/QtDesktop.h"
@@ -11,6 +12,8 @@
 #include "ops/AppState.h"
 #include "ops/Commands.h"
 #include "support/CryptBytes.h"
+#include "support/ScriptedDesktop.h"
+#include "support/StrongParameters.h"
 #include "support/TempDir.h"
 
 namespace quorvane::test {
@@ -352,6 +355,42 @@ TEST_F(QtDesktopTest, ACryptMadeOnWindowsOpensWithThePasswordTypedHere) {
             std::vector<std::string>{"information: Decryption Process Completed.\n\nThe file is " +
                                      (dir / "RAPPORT\xC3\x89.DOC") + "."});
   EXPECT_EQ(ReadFileBytes(dir / "RAPPORT\xC3\x89.DOC"), content);
+}
+
+// A restored folder is named as a folder in the completion.
+TEST_F(QtDesktopTest, TheCompletionOfAFolderCryptNamesTheFolder) {
+  TempDir dir;
+  const std::string folder = dir / "Tax papers";
+  std::filesystem::create_directory(folder);
+  WriteFileBytes(folder + "/inside.txt", "inside");
+  AppState maker;
+  maker.options.EncryptionMethod = "Strong";
+  maker.options.AlwaysShowStats = 0;
+  ScriptedDesktop quiet;
+  quiet.AnswerEncryptNames(FileNames{folder, folder + ".crp"});
+  quiet.AnswerEncryptPassword("kestrel-quiet-harbour-41");
+  SetNewCryptLimits(strong::Limits{1, 64});
+  const Outcome sealed = OnFileEncrypt(maker, quiet, "");
+  SetNewCryptLimits(std::nullopt);
+  ASSERT_EQ(sealed, Outcome::Completed);
+  std::filesystem::rename(folder, dir / "original");
+
+  QtDesktop desktop(m_main.get(), m_files);
+  AppState app;
+  ModalScript script;
+  script
+      .Dialog("Enter Decryption Password",
+              [](QWidget* w) {
+                TypeInto(w, "edit1022", "kestrel-quiet-harbour-41");
+                Click(w, "IDOK");
+              })
+      .Message();
+  script.Start();
+  EXPECT_EQ(OnFileDecrypt(app, desktop, folder + ".crp"), Outcome::Completed);
+  EXPECT_EQ(script.Messages(),
+            std::vector<std::string>{
+                "information: Decryption Process Completed.\n\nThe folder is " + folder + "."});
+  EXPECT_EQ(ReadFileBytes(folder + "/inside.txt"), "inside");
 }
 
 }  // namespace
