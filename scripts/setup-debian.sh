@@ -21,6 +21,8 @@ packages=(
   appstream  # appstreamcli: the tests validate the AppStream metainfo
   python3-gi gir1.2-nautilus-4.0  # the GNOME Files extension, imported by its test
   openbox  # a window manager for the tests of placement and titles under Xvfb
+  qt6-gtk-platformtheme  # GTK's chooser and keys, for the tests under the GTK theme
+  at-spi2-core python3-pyatspi dbus  # the walk of the windows through AT-SPI
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
   time bc gnuplot-nox  # bench/cli_throughput.sh: peak memory, the arithmetic, the chart

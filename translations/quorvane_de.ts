@@ -782,6 +782,10 @@ Statusleiste umschalten</translation>
       <translation>%1 wird bearbeitet...</translation>
     </message>
     <message>
+      <source>More Tools</source>
+      <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
       <source>Encrypt &amp;Folder...</source>
       <translation>&amp;Ordner verschlüsseln...</translation>
     </message>
@@ -1023,6 +1027,14 @@ Ordner verschlüsseln</translation>
       <source>Quorvane Help</source>
       <translation>Quorvane-Hilfe</translation>
     </message>
+    <message>
+      <source>Scroll up and down</source>
+      <translation>Auf und ab blättern</translation>
+    </message>
+    <message>
+      <source>Scroll left and right</source>
+      <translation>Nach links und rechts blättern</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::QtDesktop</name>
@@ -1051,6 +1063,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
       <source>The file is %1.</source>
       <translation>Die Datei ist %1.</translation>
+    </message>
+    <message>
+      <source>The folder is %1.</source>
+      <translation>Der Ordner ist %1.</translation>
     </message>
     <message>
       <source>%1 already exists, and a restored folder never goes into or in place of what stands there.

@@ -76,6 +76,9 @@ void CMainFrame::CreateToolBar() {
   m_toolBar->setMovable(true);
   m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
   addToolBar(Qt::TopToolBarArea, m_toolBar);
+  // The button that shows the tools a narrow window has no room for.
+  if (auto* more = m_toolBar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(tr("More Tools"));
 }
 
 void CMainFrame::CreateStatusBar() {

@@ -30,17 +30,21 @@ QtDesktop::QtDesktop(QWidget* mainWindow, FileDialogs& fileDialogs)
 
 void QtDesktop::Message(const std::string& text, MessageIcon icon) {
   QString shown = CoreText(text);
-  // A decryption's completion says where the file went.
+  // A decryption's completion says where the file (or folder) went.
   if (text == kDecryptCompletedText && !m_restored.empty()) {
-    shown += QStringLiteral("\n\n") +
-             QCoreApplication::translate("quorvane::QtDesktop", "The file is %1.")
-                 .arg(NameText(VisibleName(std::exchange(m_restored, {}))));
+    const QString where =
+        m_restoredKind == RestoredKind::Folder
+            ? QCoreApplication::translate("quorvane::QtDesktop", "The folder is %1.")
+            : QCoreApplication::translate("quorvane::QtDesktop", "The file is %1.");
+    shown +=
+        QStringLiteral("\n\n") + where.arg(NameText(VisibleName(std::exchange(m_restored, {}))));
   }
   ShowMessage(MainWindow(), shown, icon);
 }
 
-void QtDesktop::FileRestored(const std::string& fileName) {
-  m_restored = fileName;
+void QtDesktop::ContentsRestored(const std::string& name, RestoredKind kind) {
+  m_restored = name;
+  m_restoredKind = kind;
 }
 
 bool QtDesktop::ConfirmTrashed(const std::string& warning) {

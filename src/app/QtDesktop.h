@@ -19,7 +19,7 @@ class QtDesktop : public Desktop {
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
-  void FileRestored(const std::string& fileName) override;
+  void ContentsRestored(const std::string& name, RestoredKind kind) override;
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
@@ -49,8 +49,9 @@ class QtDesktop : public Desktop {
 
   QPointer<QWidget> m_mainWindow;
   FileDialogs& m_fileDialogs;
-  // The file the decryption running now restored, for its completion message to name.
+  // What the decryption running now restored, for its completion message to name.
   std::string m_restored;
+  RestoredKind m_restoredKind = RestoredKind::File;
 };
 
 }  // namespace quorvane

@@ -247,9 +247,11 @@ bool ConsoleDesktop::MayRestore(const std::string& fileName) {
   return true;
 }
 
-void ConsoleDesktop::FileRestored(const std::string& fileName) {
-  m_restored.push_back(fileName);
-  if (!m_settings.quiet) Report("Restored file: " + VisibleName(fileName));
+void ConsoleDesktop::ContentsRestored(const std::string& name, RestoredKind kind) {
+  m_restored.push_back(name);
+  if (m_settings.quiet) return;
+  Report((kind == RestoredKind::Folder ? "Restored folder: " : "Restored file: ") +
+         VisibleName(name));
 }
 
 bool ConsoleDesktop::EditOptions(AppOptions&) {

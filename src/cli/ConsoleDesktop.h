@@ -74,7 +74,7 @@ class ConsoleDesktop : public Desktop {
   std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   bool MayRestore(const std::string& fileName) override;
-  void FileRestored(const std::string& fileName) override;
+  void ContentsRestored(const std::string& name, RestoredKind kind) override;
   // A classic crypt says that it protects nothing, -q or not.
   void CryptMade(const std::string& cryptName, const MethodEntry& method) override;
   bool EditOptions(AppOptions& options) override;

@@ -219,10 +219,11 @@ class DecryptArguments final : public SubcommandArguments {
   void Add(CLI::App& command) override {
     m_outputOption =
         command
-            .add_option("-o,--output", m_output,
-                        "Name of the decrypted file (one CRYPT only); default: the crypt's "
-                        "folder, under the last part of the name the crypt records. - writes the "
-                        "bytes to standard output (not a terminal) and keeps the crypt")
+            .add_option(
+                "-o,--output", m_output,
+                "Name of the decrypted file or folder (one CRYPT only); default: the crypt's "
+                "folder, under the last part of the name the crypt records. - writes the "
+                "bytes to standard output (not a terminal) and keeps the crypt")
             ->type_name("TARGET");
     CLI::Option* keep = command.add_flag("--keep", m_keep.on, "Keep the crypt after decryption");
     CLI::Option* remove =
@@ -349,7 +350,7 @@ std::unique_ptr<SubcommandArguments> Make() {
 
 const Subcommand kSubcommands[] = {
     {"encrypt", "Make a crypt of each SOURCE", Make<EncryptArguments>},
-    {"decrypt", "Turn each CRYPT back into its file", Make<DecryptArguments>},
+    {"decrypt", "Turn each CRYPT back into its file or folder", Make<DecryptArguments>},
     {"check", "Check the password of each CRYPT (and the crypt's length) without writing anything",
      Make<CheckArguments>},
     {"upgrade",

@@ -34,6 +34,8 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
   m_targetBrowse->setAccessibleDescription(tr(names.targetBrowseTitle));
   FitDialogToTexts(this, units);
   AddHelpKey(this, QString::fromLatin1(names.helpSection));
+  // OK stays the default, so Return anywhere presses it; the focus goes to the first field
+  // that can be typed into once the dialog knows which are locked.
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
 
@@ -57,6 +59,12 @@ void CNamesDlg::InitialiseOnce() {
   if (m_initialised) return;
   m_initialised = true;
   OnInitDialog();
+  for (QLineEdit* field : {m_sourceEdit, m_targetEdit}) {
+    if (field->isEnabled()) {
+      field->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
 }
 
 void CNamesDlg::PutFieldsOut() {

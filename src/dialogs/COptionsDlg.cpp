@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "dialogs/DialogKeys.h"
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/SimpleComboBox.h"
@@ -95,6 +96,7 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   FitDialogToTexts(this, units);
 
   connect(m_method->Edit(), &QLineEdit::textChanged, this, &COptionsDlg::ShowMethodNote);
+  ReturnPressesTheDefaultButton(this);
   AddHelpKey(this, QStringLiteral("options"));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);

@@ -17,6 +17,9 @@ enum class Outcome {
   Failed,     // an open, create or file error ended it
 };
 
+// What a decryption put in place: a file, or a whole folder.
+enum class RestoredKind { File, Folder };
+
 // The five commands and the statistics routine, run on the application state and a desktop.
 // pendingFile is the file handed over by a drop or the command line (empty when none): Encrypt
 // and Decrypt preset it as their locked source, Open dispatches it; the others ignore it.

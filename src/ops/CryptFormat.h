@@ -121,11 +121,12 @@ struct Restored {
   Outcome end = Outcome::Completed;  // how the command ends when nothing stands under name
   std::string name;                  // what stands revealed (empty when nothing does)
   bool whole = true;                 // false: only part of the contents (the crypt was cut)
+  RestoredKind kind = RestoredKind::File;
 };
 
 // A restore that ended with nothing revealed.
 inline Restored NothingRestored(Outcome end) {
-  return {end, std::string(), true};
+  return {end, std::string(), true, RestoredKind::File};
 }
 
 // A crypt whose password was accepted, positioned at its body. It reads the crypt file it was

@@ -81,7 +81,7 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
       unlocked.object->Restore(targetName, givenNames ? &*givenNames : nullptr, desktop);
   if (restored.name.empty()) return restored.end;
   crypt.Close();
-  desktop.FileRestored(restored.name);
+  desktop.ContentsRestored(restored.name, restored.kind);
   // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
   // the crypt, the only copy of the rest; the run did not complete.
   if (!restored.whole) return Outcome::Failed;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "format/CryptMethod.h"
+#include "ops/Commands.h"
 #include "ops/PasswordCheck.h"
 #include "platform/CFileException.h"
 #include "platform/Notices.h"
@@ -99,8 +100,11 @@ class Desktop : public Notices, public Meters {
     static_cast<void>(fileName);
     return true;
   }
-  // The decrypted file is in place under this name.
-  virtual void FileRestored(const std::string& fileName) { static_cast<void>(fileName); }
+  // The decrypted file (or folder) is in place under this name.
+  virtual void ContentsRestored(const std::string& name, RestoredKind kind) {
+    static_cast<void>(name);
+    static_cast<void>(kind);
+  }
   // A new crypt of the method is in place under this name.
   virtual void CryptMade(const std::string& cryptName, const MethodEntry& method) {
     static_cast<void>(cryptName);

@@ -155,7 +155,7 @@ Restored RestoreFolder(const strong::OpenedCrypt& opened, CFile& crypt,
     name = desktop.AskOtherFolderName(*name);
     if (!name) return NothingRestored(Outcome::Refused);
   }
-  return {Outcome::Completed, folder.FinalName(), true};
+  return {Outcome::Completed, folder.FinalName(), true, RestoredKind::Folder};
 }
 
 }  // namespace quorvane

@@ -24,7 +24,8 @@ Restored RestoreIntoFile(UnlockedCrypt& unlocked, const std::string& targetName,
     return NothingRestored(Outcome::Cancelled);
   }
   // A crypt cut short (or grown) gave back only part of the file: the part is kept.
-  return {Outcome::Completed, target.FinalName(), end != BodyEnd::LengthDiffers};
+  return {Outcome::Completed, target.FinalName(), end != BodyEnd::LengthDiffers,
+          RestoredKind::File};
 }
 
 Restored UnlockedCrypt::Restore(const std::string& targetName, const FileNames* givenNames,

@@ -51,6 +51,9 @@ class WipeMeter {
   virtual void Begin() = 0;
   virtual void SetBar(int position) = 0;
   virtual void SetPassLabel(const std::string& text) = 0;
+  // Called while a pass writes, after each part: a meter in a window answers the window system
+  // and screen readers here (no user input); the bar does not move.
+  virtual void Working() {}
   // Removes the meter from the screen.
   virtual void Close() = 0;
 };

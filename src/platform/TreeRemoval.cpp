@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -56,8 +57,15 @@ bool EmptyFolder(int fd) noexcept {
 bool RemoveTreeAt(int folderFd, const char* name) noexcept {
   if (unlinkat(folderFd, name, 0) == 0) return true;
   if (errno != EISDIR && errno != EPERM) return errno == ENOENT;
-  const int fd = openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // A folder closed to its owner (restored with its own bits) is opened to the owner first, and
+  // so is every folder before it is emptied: the tree goes, so its bits do not matter.
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = openat(folderFd, name, kFlags);
+  if (fd < 0 && errno == EACCES && fchmodat(folderFd, name, S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0) {
+    fd = openat(folderFd, name, kFlags);
+  }
   if (fd < 0) return false;
+  fchmod(fd, S_IRWXU);
   const bool emptied = EmptyFolder(fd);
   const int savedErrno = errno;
   close(fd);

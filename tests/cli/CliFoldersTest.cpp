@@ -1,5 +1,11 @@
 // The built program with folders: one crypt per folder, restored whole, and through tar pipes.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "CliFixture.h"
 #include "support/FolderTrees.h"
@@ -96,8 +102,10 @@ TEST_F(CliFolders, RefusesWhatWouldMixOrLoseFolders) {
     EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
   }
   const CliResult renamed =
-      Cli({"decrypt", "-q", "--keep", "--password-file", pw, "-o", "box again", "box.crp"});
+      Cli({"decrypt", "--keep", "--password-file", pw, "-o", "box again", "box.crp"});
   EXPECT_EQ(renamed.status, 0) << renamed.err;
+  EXPECT_THAT(renamed.MessagesAbout("box.crp"), ElementsAre("Restored folder: " + Path("box again"),
+                                                            "Decryption Process Completed."));
   EXPECT_EQ(TreeListing(Path("box again")), standing);
 }
 
@@ -120,6 +128,42 @@ TEST_F(CliFolders, CheckStatsAndUpgradeKnowAFolderCrypt) {
   EXPECT_EQ(upgrade.status, 1);
   EXPECT_THAT(upgrade.MessagesAbout("box.crp"), ElementsAre("This crypt is already Strong."));
   EXPECT_EQ(ReadFileBytes(Path("box.crp")), crypt);
+}
+
+// A signal that ends the program while it restores a folder takes the temporary folder with it:
+// SIGTERM cancels the run (status 1), SIGUSR1 ends it as its default action would.
+TEST_F(CliFolders, NoEndingSignalLeavesATemporaryFolder) {
+  constexpr off_t kBigBytes = 64 << 20;
+  MakeSampleTree(Path("box"), kBigBytes);
+  const std::string pw = PasswordFile(kPassphrase);
+  ASSERT_EQ(Cli({"encrypt", "-q", "-m", "Strong", "--password-file", pw, "box"}).status, 0);
+  std::filesystem::rename(Path("box"), Path("original"));
+
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 1}, std::pair{SIGUSR1, 128 + SIGUSR1}}) {
+    SCOPED_TRACE(strsignal(signal));
+    CliProcess cli(Invocation({"decrypt", "--keep", "-q", "--password-file", pw, "box.crp"}));
+    // Caught in the first half of the big file, the first entry: the rest of the folder is yet
+    // to come, and the program is held still while the signal is sent.
+    bool restoring = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!restoring && cli.Running() && std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& temporary : TemporariesIn(Folder())) {
+        struct stat st {};
+        restoring =
+            stat(Path(temporary + "/big.bin").c_str(), &st) == 0 && st.st_size < kBigBytes / 2;
+      }
+      if (!restoring) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_TRUE(restoring) << "the restore was not seen writing its big file";
+    kill(cli.pid(), SIGSTOP);
+    kill(cli.pid(), signal);
+    kill(cli.pid(), SIGCONT);
+    const CliResult result = cli.Wait();
+
+    EXPECT_EQ(result.status, status) << result.err;
+    EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(Path("box"))) << "no folder under the final name";
+  }
 }
 
 }  // namespace

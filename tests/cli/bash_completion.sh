@@ -11,7 +11,7 @@ complete -p quorvane-cli >/dev/null || { echo "FAIL: no completion for quorvane-
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work" && touch report.txt report.crp 'two words.crp'
+cd "$work" && touch report.txt report.crp 'two words.crp' && mkdir 'Tax papers'
 
 status=0
 # expect "<command line up to the cursor>" <candidate>...: exactly these candidates, in any order.
@@ -54,6 +54,9 @@ expect 'quorvane-cli stats --k'
 expect 'quorvane-cli decrypt report.c' report.crp
 expect 'quorvane-cli check --quiet t' 'two words.crp'
 expect 'quorvane-cli encrypt -o r' report.crp report.txt
+# A folder is a source to encrypt, and the name a folder crypt restores to.
+expect 'quorvane-cli encrypt T' 'Tax papers'
+expect 'quorvane-cli decrypt -o T' 'Tax papers'
 
 if [ -n "$program" ]; then
   for command in encrypt decrypt check upgrade stats options; do

@@ -16,6 +16,7 @@
 #include "format/StrongFormat.h"
 #include "methods/StreamRoutines.h"
 #include "methods/StrongRoutines.h"
+#include "ops/StreamCrypts.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
 #include "platform/TreeRemoval.h"
@@ -76,22 +77,7 @@ void ReadFolderCrypt() {
     return;
   }
   strong::StreamOpener opener(opened, crypt);
-  ArchiveReader reader(
-      [&opener](const unsigned char*& bytes, std::size_t& count) {
-        for (;;) {
-          switch (opener.Next(bytes, count)) {
-            case strong::StreamOpener::Step::Bytes:
-              if (count == 0) continue;
-              return true;
-            case strong::StreamOpener::Step::End:
-              count = 0;
-              return true;
-            case strong::StreamOpener::Step::Damaged:
-              return false;
-          }
-        }
-      },
-      opened.info.name);
+  ArchiveReader reader(PullFrom(opener), opened.info.name);
   if (mkdirat(ScratchFolder(), "top", 0700) != 0) abort();
   const int top = openat(ScratchFolder(), "top", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   try {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -16,16 +14,20 @@
 #include "methods/StrongRoutines.h"
 #include "platform/CFile.h"
 #include "platform/ProgressMeter.h"
+#include "support/DocumentedVectors.h"
 #include "support/StrongParameters.h"
 #include "support/TempDir.h"
 
 namespace quorvane::strong {
 namespace {
 
+using test::DocumentedVectors;
+using test::Hex;
 using test::ReadFileBytes;
-using test::SetFixedRandomness;
 using test::SetNewCryptLimits;
+using test::Sha256Hex;
 using test::TempDir;
+using test::VectorParameters;
 using test::WriteFileBytes;
 
 constexpr char kPassword[] = "stream password";
@@ -184,47 +186,10 @@ TEST_F(StreamRoutinesTest, RefusesMovedChunksAndAlteredHeaders) {
   EXPECT_FALSE(Open("b.crp"));
 }
 
-std::string Hex(std::string_view bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : bytes) {
-    text += digits[static_cast<unsigned char>(c) >> 4];
-    text += digits[static_cast<unsigned char>(c) & 15];
-  }
-  return text;
-}
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return Hex(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
-}
-
-// The indented "name: value" lines of docs/format.md.
-std::map<std::string, std::string> DocumentedVectors() {
-  std::ifstream doc(QUORVANE_DOCS_DIR "/format.md");
-  EXPECT_TRUE(doc);
-  std::map<std::string, std::string> vectors;
-  std::string line;
-  while (std::getline(doc, line)) {
-    const auto colon = line.find(": ");
-    if (line.rfind("    ", 0) == 0 && colon != std::string::npos) {
-      vectors[line.substr(4, colon - 4)] = line.substr(colon + 2);
-    }
-  }
-  return vectors;
-}
-
 // The stream vectors of docs/format.md, made with a fixed salt and nonce prefix.
 TEST_F(StreamRoutinesTest, ReproducesTheDocumentedVectors) {
   std::map<std::string, std::string> vectors = DocumentedVectors();
-  Salt salt;
-  NoncePrefix prefix;
-  for (std::size_t i = 0; i < kSaltBytes; ++i) salt[i] = static_cast<unsigned char>(i);
-  for (std::size_t i = 0; i < kNoncePrefixBytes; ++i)
-    prefix[i] = static_cast<unsigned char>(0x10 + i);
-  SetFixedRandomness(std::make_pair(salt, prefix));
-  SetNewCryptLimits(Limits{1, 8});
+  const VectorParameters vectorParameters;
   const Parameters parameters = FreshParameters();
   const std::optional<Key> key = DeriveKey("password", parameters);
   ASSERT_TRUE(key);
@@ -253,7 +218,6 @@ TEST_F(StreamRoutinesTest, ReproducesTheDocumentedVectors) {
     ASSERT_EQ(OpenCrypt(opened, "password", open), OpenVerdict::Opened);
     EXPECT_EQ(open.info.length, content.size());
   }
-  SetFixedRandomness(std::nullopt);
 }
 
 }  // namespace

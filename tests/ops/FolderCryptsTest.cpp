@@ -1,9 +1,11 @@
 // A folder sealed into one Strong crypt and restored, through the commands a window runs.
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "methods/StreamRoutines.h"
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
+#include "support/DocumentedVectors.h"
 #include "support/FolderTrees.h"
 
 namespace quorvane::test {
@@ -32,22 +35,23 @@ struct RawEntry {
   std::string data;          // a file's bytes
   std::string symlink;
   std::string hardlink;
+  unsigned mode = 0;  // 0: 0755 for a folder, 0644 for anything else
 };
 
 RawEntry Folder(std::string path) {
-  return {std::move(path), AE_IFDIR, {}, {}, {}};
+  return {std::move(path), AE_IFDIR, {}, {}, {}, 0};
 }
 RawEntry File(std::string path, std::string data = "x") {
-  return {std::move(path), AE_IFREG, std::move(data), {}, {}};
+  return {std::move(path), AE_IFREG, std::move(data), {}, {}, 0};
 }
 RawEntry Node(std::string path, unsigned type) {
-  return {std::move(path), type, {}, {}, {}};
+  return {std::move(path), type, {}, {}, {}, 0};
 }
 RawEntry SymbolicLink(std::string path, std::string target) {
-  return {std::move(path), AE_IFLNK, {}, std::move(target), {}};
+  return {std::move(path), AE_IFLNK, {}, std::move(target), {}, 0};
 }
 RawEntry HardLink(std::string path, std::string target) {
-  return {std::move(path), AE_IFREG, {}, {}, std::move(target)};
+  return {std::move(path), AE_IFREG, {}, {}, std::move(target), 0};
 }
 
 // The entries as a pax archive, written by libarchive as any tar could write them.
@@ -66,7 +70,7 @@ std::string PaxArchive(const std::vector<RawEntry>& entries) {
     archive_entry* e = archive_entry_new();
     archive_entry_set_pathname(e, raw.path.c_str());
     archive_entry_set_filetype(e, raw.type);
-    archive_entry_set_perm(e, raw.type == AE_IFDIR ? 0755 : 0644);
+    archive_entry_set_perm(e, raw.mode != 0 ? raw.mode : raw.type == AE_IFDIR ? 0755 : 0644);
     if (!raw.symlink.empty()) archive_entry_set_symlink(e, raw.symlink.c_str());
     if (!raw.hardlink.empty()) archive_entry_set_hardlink(e, raw.hardlink.c_str());
     archive_entry_set_size(e, static_cast<la_int64_t>(raw.data.size()));
@@ -206,6 +210,110 @@ TEST_F(FolderCrypts, HostileArchivesAreRefusedWithNothingWritten) {
     EXPECT_THAT(m_desktop.Record().back(), HasSubstr(c.why));
     EXPECT_EQ(FolderEntries(m_dir.Path()), (std::vector<std::string>{"outside", "top.crp"}));
     EXPECT_THAT(FolderEntries(Path("outside")), ::testing::IsEmpty());
+  }
+}
+
+// Sets a file's or folder's permission bits and modification time.
+void Stamp(const std::string& path, mode_t mode, std::int64_t seconds, long nanoseconds) {
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), nanoseconds}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The folder vector of docs/format.md, sealed as the Encrypt command seals a folder; its archive
+// is what decryption to standard output gives, and the crypt restores the folder.
+TEST_F(FolderCrypts, ReproducesTheDocumentedFolderVector) {
+  const std::string folder = Path("two");
+  std::filesystem::create_directory(folder);
+  WriteFileBytes(folder + "/a.txt", "abc");
+  WriteFileBytes(folder + "/b.txt", "hello\n");
+  Stamp(folder + "/a.txt", 0644, 1'700'000'000, 123'456'789);
+  Stamp(folder + "/b.txt", 0600, 1'700'000'001, 0);
+  Stamp(folder, 0755, 1'700'000'000, 0);
+  const std::string listing = TreeListing(folder);
+  {
+    const VectorParameters vectorParameters;
+    MakeCryptQuietly(folder, Path("two.crp"), "password", "Strong");
+  }
+  const std::string crypt = ReadFileBytes(Path("two.crp"));
+  std::map<std::string, std::string> vectors = DocumentedVectors();
+  EXPECT_EQ(vectors["folder header"], Hex(crypt.substr(0, strong::kHeaderBytes)));
+  EXPECT_EQ(vectors["folder crypt length"], std::to_string(crypt.size()));
+  EXPECT_EQ(vectors["folder crypt sha256"], Sha256Hex(crypt));
+
+  const int out = open(Path("two.pax").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  m_desktop.AnswerDecryptPassword("password");
+  EXPECT_EQ(DecryptToOutput(Path("two.crp"), m_desktop, out, "standard output"),
+            Outcome::Completed);
+  close(out);
+  const std::string archive = ReadFileBytes(Path("two.pax"));
+  EXPECT_EQ(vectors["folder archive length"], std::to_string(archive.size()));
+  EXPECT_EQ(vectors["folder archive sha256"], Sha256Hex(archive));
+
+  std::filesystem::rename(folder, Path("original"));
+  m_desktop.AnswerDecryptPassword("password");
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, Path("two.crp")), Outcome::Completed);
+  EXPECT_EQ(TreeListing(folder), listing);
+}
+
+// A restore that ends before the folder is in place leaves no folder and no temporary, also
+// once the archive has ended and the folders carry their own bits (a read-only one too): a
+// cancel in the meter mid-way or past the archive's end, a chunk past the archive's end that
+// fails, a name taken meanwhile with no other given.
+TEST_F(FolderCrypts, ARestoreEndedEarlyLeavesNoFolderAndNoTemporary) {
+  MakeSampleTree(Path("box"), 3 * strong::kChunkBytes);
+  MakeCryptQuietly(Path("box"), Path("box.crp"), kPassword, "Strong");
+  std::filesystem::rename(Path("box"), Path("original"));
+  // A read-only folder whose archive ends in the first chunk, and two chunks of zeros after it.
+  const RawEntry readOnlyTop{"box", AE_IFDIR, {}, {}, {}, 0555};
+  const RawEntry readOnlySub{"box/sub", AE_IFDIR, {}, {}, {}, 0500};
+  const std::string padded = PaxArchive({readOnlyTop, readOnlySub, File("box/sub/a", "words")}) +
+                             std::string(2 * strong::kChunkBytes, '\0');
+  SealFolderCrypt(Path("padded.crp"), "box", padded);
+  std::string damaged = ReadFileBytes(Path("padded.crp"));
+  damaged.back() ^= 1;
+  WriteFileBytes(Path("damaged.crp"), damaged);
+
+  const struct {
+    const char* name;
+    const char* crypt;
+    bool cancel;       // Cancel on the meter once it has moved
+    bool takeTheName;  // a folder is made under the name as the last chunk is read
+    Outcome end;
+    const char* message;
+  } cases[] = {
+      {"cancel mid-way", "box.crp", true, false, Outcome::Cancelled, "Cancelled"},
+      {"cancel past the archive's end", "padded.crp", true, false, Outcome::Cancelled, "Cancelled"},
+      {"damage past the archive's end", "damaged.crp", false, false, Outcome::Failed, "damaged"},
+      {"name taken meanwhile", "box.crp", false, true, Outcome::Refused, "other folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_desktop.ClearRecord();
+    if (c.cancel) m_desktop.CancelMeterAtPercent(1, "Decrypting Folder:");
+    bool extracting = false;
+    m_desktop.OnRecord([&extracting](const std::string& line) {
+      if (line.rfind("meter: Decrypting Folder:", 0) == 0) extracting = true;
+    });
+    m_desktop.OnPercent([&](int percent) {
+      if (c.takeTheName && extracting && percent == 100) {
+        std::filesystem::create_directory(Path("box"));
+      }
+    });
+    const Outcome end = c.takeTheName ? Decrypt(Path(c.crypt), std::optional<std::string>())
+                                      : Decrypt(Path(c.crypt));
+    m_desktop.OnRecord({});
+    m_desktop.OnPercent({});
+    EXPECT_EQ(end, c.end);
+    EXPECT_THAT(m_desktop.Record().back(), HasSubstr(c.message));
+    EXPECT_THAT(TemporariesIn(m_dir.Path()), ::testing::IsEmpty());
+    const bool taken = std::filesystem::exists(Path("box"));
+    EXPECT_EQ(taken, c.takeTheName);
+    if (taken) {
+      EXPECT_TRUE(std::filesystem::is_empty(Path("box"))) << "the folder made meanwhile stays";
+      std::filesystem::remove(Path("box"));
+    }
   }
 }
 

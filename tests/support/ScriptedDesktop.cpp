@@ -168,8 +168,8 @@ RestorePlace ScriptedDesktop::AskRecordedPlace(const std::string& recordedPath) 
   return answer ? answer->place : RestorePlace::Cancel;
 }
 
-void ScriptedDesktop::FileRestored(const std::string& fileName) {
-  m_restored.push_back(fileName);
+void ScriptedDesktop::ContentsRestored(const std::string& name, RestoredKind) {
+  m_restored.push_back(name);
 }
 
 bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {

@@ -114,7 +114,7 @@ class ScriptedDesktop : public Desktop {
   std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
   std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
-  void FileRestored(const std::string& fileName) override;
+  void ContentsRestored(const std::string& name, RestoredKind kind) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
