@@ -559,6 +559,14 @@ Belassen:%1</translation>
       <source>These entries of %1 could not be wiped or removed, and were left:%2</source>
       <translation>Diese Einträge von %1 konnten nicht überschrieben oder entfernt werden und sind geblieben:%2</translation>
     </message>
+    <message>
+      <source>%1 cannot be deleted: its folder does not allow it. It was neither wiped nor deleted, and the encrypted file was kept.</source>
+      <translation>%1 kann nicht gelöscht werden: Ihr Ordner erlaubt es nicht. Sie wurde weder überschrieben noch gelöscht, und die verschlüsselte Datei wurde behalten.</translation>
+    </message>
+    <message>
+      <source>%1 was kept: the folders that hold these entries do not allow them to be deleted. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: Die Ordner, in denen diese Einträge liegen, erlauben nicht, sie zu löschen. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>

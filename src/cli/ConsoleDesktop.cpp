@@ -63,7 +63,12 @@ void ConsoleDesktop::SetCurrentFile(std::string fileName, std::string shownName,
 }
 
 void ConsoleDesktop::Report(const std::string& text) const {
-  WriteErrorLine(FileMessage(m_shownName, text));
+  // A text of several lines (a list of names) gives a line each, every one naming the file.
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    WriteErrorLine(FileMessage(m_shownName, text.substr(begin, end - begin)));
+  }
+  WriteErrorLine(FileMessage(m_shownName, text.substr(begin)));
 }
 
 void ConsoleDesktop::Message(const std::string& text, MessageIcon icon) {

@@ -13,6 +13,7 @@
 #include "platform/CFileException.h"
 #include "platform/CoreTexts.h"
 #include "platform/FileIdentity.h"
+#include "platform/NameCheck.h"
 #include "services/FolderReadBack.h"
 #include "services/WipeFile.h"
 
@@ -70,9 +71,12 @@ bool WipeAndDeleteFolder(const std::string& folder, const std::vector<WalkedEntr
   };
   std::vector<std::string> changed;
   std::vector<std::string> linked;
+  std::vector<std::string> fixed;
+  if (!NameCanBeRemoved(folder)) fixed.push_back(folder);
   for (const WalkedEntry& entry : entries) {
-    if (!IsFile(entry) && entry.kind != ArchiveEntry::Kind::HardLink) continue;
     const std::string path = PathOnDisk(folder, entry.path);
+    if (path != folder && !NameCanBeRemoved(path)) fixed.push_back(path);
+    if (!IsFile(entry) && entry.kind != ArchiveEntry::Kind::HardLink) continue;
     const std::optional<FileIdentity> now = RegularFileAt(path);
     if (!now || (IsFile(entry) && !now->Unchanged(entry.identity))) {
       changed.push_back(path);
@@ -91,6 +95,12 @@ bool WipeAndDeleteFolder(const std::string& folder, const std::vector<WalkedEntr
                               "%1 was kept: these files of it have other hard links, whose files "
                               "a wipe would zero too. Nothing was wiped or deleted:%2"),
                 linked);
+  }
+  if (!fixed.empty()) {
+    return keep(QUORVANE_TEXT("Core",
+                              "%1 was kept: the folders that hold these entries do not allow "
+                              "them to be deleted. Nothing was wiped or deleted:%2"),
+                fixed);
   }
   if (!cryptGivesBack) {
     desktop.Message(CryptMismatchText(folder, cryptName), MessageIcon::Exclamation);
