@@ -12,13 +12,17 @@ packages=(
   qt6-translations-l10n  # Qt's own texts (Yes, No, the file chooser) in the user's language
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev libsodium-dev
+  libarchive-dev  # libarchive: a folder as a POSIX pax archive inside a stream crypt
   libssl-dev  # OpenSSL's libcrypto: the Strong chunks' ChaCha20-Poly1305
+  libzxcvbn-dev  # zxcvbn: the strength meter of new Strong passphrases
   xvfb xauth x11-utils shared-mime-info xdg-utils desktop-file-utils
   libfile-mimeinfo-perl  # mimetype: what xdg-mime types files with outside a desktop session
   librsvg2-bin  # rsvg-convert: the PNG icons are rendered from the SVGs at build time
   appstream  # appstreamcli: the tests validate the AppStream metainfo
   python3-gi gir1.2-nautilus-4.0  # the GNOME Files extension, imported by its test
   openbox  # a window manager for the tests of placement and titles under Xvfb
+  qt6-gtk-platformtheme  # GTK's chooser and keys, for the tests under the GTK theme
+  at-spi2-core python3-pyatspi dbus  # the walk of the windows through AT-SPI
   dpkg-dev file clang-format
   clang libclang-rt-14-dev  # scripts/fuzz: libFuzzer
   time bc gnuplot-nox  # bench/cli_throughput.sh: peak memory, the arithmetic, the chart

@@ -383,6 +383,190 @@ Belassen:%1</translation>
       <source>This crypt asks for a costly key derivation: about %1 seconds and %2 MiB of memory for each password tried. Open it anyway?</source>
       <translation>Diese verschlüsselte Datei verlangt eine aufwendige Schlüsselableitung: etwa %1 Sekunden und %2 MiB Speicher für jedes versuchte Kennwort. Trotzdem öffnen?</translation>
     </message>
+    <message>
+      <source>Fairly weak</source>
+      <translation>Eher schwach</translation>
+    </message>
+    <message>
+      <source>Good</source>
+      <translation>Gut</translation>
+    </message>
+    <message>
+      <source>Very good</source>
+      <translation>Sehr gut</translation>
+    </message>
+    <message>
+      <source>Very weak</source>
+      <translation>Sehr schwach</translation>
+    </message>
+    <message>
+      <source>Weak</source>
+      <translation>Schwach</translation>
+    </message>
+    <message>
+      <source>Please enter no more than %1 bytes (a character outside ASCII takes 2 to 4 of them).</source>
+      <translation>Bitte geben Sie nicht mehr als %1 Bytes ein (ein Zeichen außerhalb von ASCII belegt 2 bis 4 davon).</translation>
+    </message>
+    <message>
+      <source>The profile names no known method (%1); Strong is used.</source>
+      <translation>Das Profil nennt keine bekannte Methode (%1); Strong wird verwendet.</translation>
+    </message>
+    <message>
+      <source>it follows a pattern of the keyboard.</source>
+      <translation>sie folgt einem Muster auf der Tastatur.</translation>
+    </message>
+    <message>
+      <source>it holds a date or a year.</source>
+      <translation>sie enthält ein Datum oder eine Jahreszahl.</translation>
+    </message>
+    <message>
+      <source>it holds a sequence such as abc or 123.</source>
+      <translation>sie enthält eine Folge wie abc oder 123.</translation>
+    </message>
+    <message>
+      <source>it is built on a common word or name.</source>
+      <translation>sie beruht auf einem gängigen Wort oder Namen.</translation>
+    </message>
+    <message>
+      <source>it is too short.</source>
+      <translation>sie ist zu kurz.</translation>
+    </message>
+    <message>
+      <source>it repeats characters.</source>
+      <translation>sie wiederholt Zeichen.</translation>
+    </message>
+    <message>
+      <source>(a folder, kept inside the crypt)</source>
+      <translation>(ein Ordner, im Crypt verwahrt)</translation>
+    </message>
+    <message>
+      <source>(bytes of standard input, with no name)</source>
+      <translation>(Bytes der Standardeingabe, ohne Namen)</translation>
+    </message>
+    <message>
+      <source>Encrypting Folder:</source>
+      <translation>Ordner wird verschlüsselt:</translation>
+    </message>
+    <message>
+      <source>Only the Strong method holds folders: choose Strong to encrypt a folder.</source>
+      <translation>Nur die Methode Strong nimmt Ordner auf: Wählen Sie Strong, um einen Ordner zu verschlüsseln.</translation>
+    </message>
+    <message>
+      <source>Only the Strong method holds standard input: choose Strong to encrypt it.</source>
+      <translation>Nur die Methode Strong nimmt die Standardeingabe auf: Wählen Sie Strong, um sie zu verschlüsseln.</translation>
+    </message>
+    <message>
+      <source>The original was kept: a crypt written to standard output cannot be read back to make sure it gives the original back.</source>
+      <translation>Das Original wurde behalten: Ein in die Standardausgabe geschriebener Crypt kann nicht zurückgelesen werden, um sicherzustellen, dass er das Original wiedergibt.</translation>
+    </message>
+    <message>
+      <source>standard input</source>
+      <translation>Standardeingabe</translation>
+    </message>
+    <message>
+      <source>standard output</source>
+      <translation>Standardausgabe</translation>
+    </message>
+    <message>
+      <source>Decrypting Folder:</source>
+      <translation>Ordner wird entschlüsselt:</translation>
+    </message>
+    <message>
+      <source>The crypt of a folder cannot be made inside that folder. Process aborted.</source>
+      <translation>Der Crypt eines Ordners kann nicht in diesem Ordner angelegt werden. Vorgang abgebrochen.</translation>
+    </message>
+    <message>
+      <source>These entries of %1 are no files, folders or links, and were left out of the crypt:%2</source>
+      <translation>Diese Einträge von %1 sind weder Dateien noch Ordner noch Verknüpfungen und wurden nicht in den Crypt aufgenommen:%2</translation>
+    </message>
+    <message>
+      <source>These files of %1 changed while they were being read, so the crypt may not hold them as they now stand. The crypt was kept; nothing was wiped or deleted:%2</source>
+      <translation>Diese Dateien von %1 haben sich beim Lesen geändert, daher enthält der Crypt sie womöglich nicht in ihrem jetzigen Stand. Der Crypt wurde behalten; nichts wurde gelöscht oder überschrieben:%2</translation>
+    </message>
+    <message>
+      <source>This crypt holds a folder that cannot be restored safely: %1. Nothing was restored, and the crypt is kept.</source>
+      <translation>Dieser Crypt enthält einen Ordner, der nicht sicher wiederhergestellt werden kann: %1. Nichts wurde wiederhergestellt, und der Crypt bleibt erhalten.</translation>
+    </message>
+    <message>
+      <source>Unable to create the restored folder.</source>
+      <translation>Der wiederhergestellte Ordner kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+      <source>a file's data has holes</source>
+      <translation>die Daten einer Datei haben Lücken</translation>
+    </message>
+    <message>
+      <source>a hard link does not name a file restored before it (%1)</source>
+      <translation>ein harter Link nennt keine zuvor wiederhergestellte Datei (%1)</translation>
+    </message>
+    <message>
+      <source>a link leads nowhere (%1)</source>
+      <translation>eine Verknüpfung führt nirgendwohin (%1)</translation>
+    </message>
+    <message>
+      <source>an entry has an absolute name (%1)</source>
+      <translation>ein Eintrag hat einen absoluten Namen (%1)</translation>
+    </message>
+    <message>
+      <source>an entry has no name</source>
+      <translation>ein Eintrag hat keinen Namen</translation>
+    </message>
+    <message>
+      <source>an entry is a device, a FIFO or a socket (%1)</source>
+      <translation>ein Eintrag ist ein Gerät, ein FIFO oder ein Socket (%1)</translation>
+    </message>
+    <message>
+      <source>an entry lies outside the folder's own name (%1)</source>
+      <translation>ein Eintrag liegt außerhalb des Ordnernamens (%1)</translation>
+    </message>
+    <message>
+      <source>an entry's folder is not a folder restored before it, or is a link (%1)</source>
+      <translation>der Ordner eines Eintrags ist kein zuvor wiederhergestellter Ordner oder ist eine Verknüpfung (%1)</translation>
+    </message>
+    <message>
+      <source>an entry's name has a "." or ".." part (%1)</source>
+      <translation>der Name eines Eintrags enthält einen Teil "." oder ".." (%1)</translation>
+    </message>
+    <message>
+      <source>it is no readable pax archive (%1)</source>
+      <translation>es ist kein lesbares pax-Archiv (%1)</translation>
+    </message>
+    <message>
+      <source>the archive does not begin with the folder</source>
+      <translation>das Archiv beginnt nicht mit dem Ordner</translation>
+    </message>
+    <message>
+      <source>the file system here cannot hold the name %1</source>
+      <translation>das Dateisystem hier kann den Namen %1 nicht aufnehmen</translation>
+    </message>
+    <message>
+      <source>two entries have the same name (%1)</source>
+      <translation>zwei Einträge haben denselben Namen (%1)</translation>
+    </message>
+    <message>
+      <source>%1 was kept: these files of it changed or went after they were encrypted. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: diese Dateien darin haben sich nach dem Verschlüsseln geändert oder sind verschwunden. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
+    <message>
+      <source>%1 was kept: these files of it have other hard links, whose files a wipe would zero too. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: diese Dateien darin haben weitere harte Links, deren Dateien ein Überschreiben ebenfalls löschen würde. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
+    <message>
+      <source>The crypt holds the folder %1 (files: %2, folders: %3, links: %4).</source>
+      <translation>Der Crypt enthält den Ordner %1 (Dateien: %2, Ordner: %3, Verknüpfungen: %4).</translation>
+    </message>
+    <message>
+      <source>These entries of %1 could not be wiped or removed, and were left:%2</source>
+      <translation>Diese Einträge von %1 konnten nicht überschrieben oder entfernt werden und sind geblieben:%2</translation>
+    </message>
+    <message>
+      <source>%1 cannot be deleted: its folder does not allow it. It was neither wiped nor deleted, and the encrypted file was kept.</source>
+      <translation>%1 kann nicht gelöscht werden: Ihr Ordner erlaubt es nicht. Sie wurde weder überschrieben noch gelöscht, und die verschlüsselte Datei wurde behalten.</translation>
+    </message>
+    <message>
+      <source>%1 was kept: the folders that hold these entries do not allow them to be deleted. Nothing was wiped or deleted:%2</source>
+      <translation>%1 wurde behalten: Die Ordner, in denen diese Einträge liegen, erlauben nicht, sie zu löschen. Nichts wurde überschrieben oder gelöscht:%2</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CAboutDlg</name>
@@ -411,11 +595,15 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Enter the password required to decrypt the file:</source>
       <translation>Passwort zum Entschlüsseln der Datei:</translation>
+    </message>
+    <message>
+      <source>Current password of %1</source>
+      <translation>Aktuelles Passwort von %1</translation>
     </message>
   </context>
   <context>
@@ -430,7 +618,7 @@ Belassen:%1</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Enter the password to use to encrypt the file:</source>
@@ -443,6 +631,24 @@ Belassen:%1</translation>
     <message>
       <source>Type the password again to confirm:</source>
       <translation>Passwort zur Bestätigung erneut eingeben:</translation>
+    </message>
+    <message>
+      <source>%1: %2</source>
+      <translation>%1: %2</translation>
+    </message>
+    <message>
+      <source>(1024 Bytes Maximum; Several Words Are Best)</source>
+      <translation>(bis 1024 Bytes; am besten mehrere Wörter)</translation>
+    </message>
+    <message>
+      <source>Passphrase strength</source>
+      <translation>Stärke der Passphrase</translation>
+    </message>
+    <message>
+      <source>This passphrase is weak: %1
+Use it anyway?</source>
+      <translation>Diese Passphrase ist schwach: %1
+Trotzdem verwenden?</translation>
     </message>
   </context>
   <context>
@@ -571,6 +777,32 @@ Toggle StatusBar</source>
       <translation>Statusleiste ein- oder ausblenden
 Statusleiste umschalten</translation>
     </message>
+    <message>
+      <source>Encrypting %1...</source>
+      <translation>%1 wird verschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Decrypting %1...</source>
+      <translation>%1 wird entschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Working on %1...</source>
+      <translation>%1 wird bearbeitet...</translation>
+    </message>
+    <message>
+      <source>More Tools</source>
+      <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
+      <source>Encrypt &amp;Folder...</source>
+      <translation>&amp;Ordner verschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Select A Folder To Be Encrypted Into One Strong Crypt
+Encrypt Folder</source>
+      <translation>Einen Ordner wählen, der in einen Strong-Crypt verschlüsselt wird
+Ordner verschlüsseln</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CNamesDlg</name>
@@ -620,7 +852,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Browse...</source>
@@ -639,7 +871,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Encryption Options</source>
@@ -685,6 +917,18 @@ Statusleiste umschalten</translation>
       <source>Recommended: the only method that protects the file (a key from the password, authenticated encryption). The others are kept for crypts of the original program.</source>
       <translation>Empfohlen: die einzige Methode, die die Datei schützt (ein Schlüssel aus dem Passwort, authentifizierte Verschlüsselung). Die anderen bleiben für verschlüsselte Dateien des ursprünglichen Programms erhalten.</translation>
     </message>
+    <message>
+      <source>%1 does not protect the file: anyone who knows the format can read it.</source>
+      <translation>%1 schützt die Datei nicht: Wer das Format kennt, kann sie lesen.</translation>
+    </message>
+    <message>
+      <source>%1 protects the file: only its password opens it.</source>
+      <translation>%1 schützt die Datei: Nur ihr Passwort öffnet sie.</translation>
+    </message>
+    <message>
+      <source>No method has this name: Strong is used, which protects the file.</source>
+      <translation>Keine Methode trägt diesen Namen: Strong wird verwendet, das die Datei schützt.</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::CProgressDlg</name>
@@ -694,7 +938,7 @@ Statusleiste umschalten</translation>
     </message>
     <message>
       <source>Cancel</source>
-      <translation>Abbruch</translation>
+      <translation>Abbrechen</translation>
     </message>
     <message>
       <source>Encrypting/Decrypting File:</source>
@@ -707,6 +951,10 @@ Statusleiste umschalten</translation>
     <message>
       <source>Using *Crypt* Method</source>
       <translation>Methode *Crypt*</translation>
+    </message>
+    <message>
+      <source>%1 of %2</source>
+      <translation>%1 von %2</translation>
     </message>
   </context>
   <context>
@@ -787,16 +1035,24 @@ Statusleiste umschalten</translation>
       <source>Quorvane Help</source>
       <translation>Quorvane-Hilfe</translation>
     </message>
+    <message>
+      <source>Scroll up and down</source>
+      <translation>Auf und ab blättern</translation>
+    </message>
+    <message>
+      <source>Scroll left and right</source>
+      <translation>Nach links und rechts blättern</translation>
+    </message>
   </context>
   <context>
     <name>quorvane::QtDesktop</name>
     <message>
       <source>This crypt restores its file to
 %1
-Restore it there?</source>
+Restore it there? (No restores it into the crypt&apos;s folder.)</source>
       <translation>Diese verschlüsselte Datei stellt ihre Datei wieder her unter
 %1
-Dort wiederherstellen?</translation>
+Dort wiederherstellen? (Nein stellt sie im Ordner der verschlüsselten Datei wieder her.)</translation>
     </message>
     <message>
       <source>Select Encrypted File To Get Statistics For</source>
@@ -811,6 +1067,78 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
       <source>Select Encrypted File To Upgrade To Strong</source>
       <translation>Verschlüsselte Datei zum Umstellen auf Strong wählen</translation>
+    </message>
+    <message>
+      <source>The file is %1.</source>
+      <translation>Die Datei ist %1.</translation>
+    </message>
+    <message>
+      <source>The folder is %1.</source>
+      <translation>Der Ordner ist %1.</translation>
+    </message>
+    <message>
+      <source>%1 already exists, and a restored folder never goes into or in place of what stands there.
+Name of the restored folder:</source>
+      <translation>%1 besteht bereits, und ein wiederhergestellter Ordner wird nie in das oder an die Stelle dessen gelegt, was dort steht.
+Name des wiederhergestellten Ordners:</translation>
+    </message>
+    <message>
+      <source>Select Folder To Be Encrypted</source>
+      <translation>Zu verschlüsselnden Ordner auswählen</translation>
+    </message>
+    <message>
+      <source>The crypt records no name for its contents: Save Them As</source>
+      <translation>Der Crypt verzeichnet keinen Namen für seinen Inhalt: Speichern unter</translation>
+    </message>
+  </context>
+<context>
+    <name>quorvane::CQuorvaneApp</name>
+    <message>
+      <source>Encrypting...</source>
+      <translation>Verschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Encrypting %1...</source>
+      <translation>%1 wird verschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Decrypting...</source>
+      <translation>Entschlüsseln...</translation>
+    </message>
+    <message>
+      <source>Decrypting %1...</source>
+      <translation>%1 wird entschlüsselt...</translation>
+    </message>
+    <message>
+      <source>Checking...</source>
+      <translation>Prüfen...</translation>
+    </message>
+    <message>
+      <source>Checking %1...</source>
+      <translation>%1 wird geprüft...</translation>
+    </message>
+    <message>
+      <source>Upgrading...</source>
+      <translation>Umstellen...</translation>
+    </message>
+    <message>
+      <source>Upgrading %1...</source>
+      <translation>%1 wird umgestellt...</translation>
+    </message>
+    <message>
+      <source>Working...</source>
+      <translation>Bitte warten...</translation>
+    </message>
+    <message>
+      <source>Working on %1...</source>
+      <translation>%1 wird bearbeitet...</translation>
+    </message>
+  </context>
+  <context>
+    <name>quorvane::PasswordField</name>
+    <message>
+      <source>Crypt: %1</source>
+      <translation>Verschlüsselte Datei: %1</translation>
     </message>
   </context>
 </TS>

@@ -5,6 +5,7 @@
 
 #include "app/IconArt.h"
 #include "dialogs/HelpWindow.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 #include "platform/QuorvaneVersion.h"
 
@@ -24,6 +25,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   AddLabel(this, units, "static1", VersionLine(), 40, 10, 170, 8);
 
   QPushButton* ok = AddButton(this, units, "IDOK", tr("OK"), 218, 7, 50, 14);
+  FitDialogToTexts(this, units);
   AddHelpKey(this, QString());
   ok->setDefault(true);
   ok->setFocus();

@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <QFileInfo>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -74,6 +76,9 @@ void CMainFrame::CreateToolBar() {
   m_toolBar->setMovable(true);
   m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
   addToolBar(Qt::TopToolBarArea, m_toolBar);
+  // The button that shows the tools a narrow window has no room for.
+  if (auto* more = m_toolBar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(tr("More Tools"));
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -94,9 +99,9 @@ void CMainFrame::CreateStatusBar() {
   // Qt cuts a prompt at the first pane: the window is never narrower than the longest prompt
   // beside the panes.
   int longest = 0;
-  for (const int id :
-       {cmd::FileEncrypt, cmd::FileDecrypt, cmd::FileStatistics, cmd::FileUpgrade, cmd::FileOptions,
-        cmd::AppAbout, cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
+  for (const int id : {cmd::FileEncrypt, cmd::FileEncryptFolder, cmd::FileDecrypt,
+                       cmd::FileStatistics, cmd::FileUpgrade, cmd::FileOptions, cmd::AppAbout,
+                       cmd::AppExit, cmd::ViewToolbar, cmd::ViewStatusBar, cmd::Help}) {
     const QString prompt = StatusPrompt(id);
     longest = std::max(longest, bar->fontMetrics().horizontalAdvance(prompt));
   }
@@ -119,13 +124,14 @@ void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("menuFile");
   QAction* encrypt = route(MakeAction(cmd::FileEncrypt, tr("&Encrypt...")));
+  QAction* encryptFolder = route(MakeAction(cmd::FileEncryptFolder, tr("Encrypt &Folder...")));
   QAction* decrypt = route(MakeAction(cmd::FileDecrypt, tr("&Decrypt...")));
   QAction* stats = route(MakeAction(cmd::FileStatistics, tr("&Statistics...")));
   QAction* upgrade = route(MakeAction(cmd::FileUpgrade, tr("&Upgrade Crypt to Strong...")));
   QAction* options = route(MakeAction(cmd::FileOptions, tr("&Options...")));
   QAction* exit = MakeAction(cmd::AppExit, tr("E&xit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);
-  file->addActions({encrypt, decrypt});
+  file->addActions({encrypt, encryptFolder, decrypt});
   file->addSeparator();
   file->addActions({stats, upgrade, options});
   file->addSeparator();
@@ -182,6 +188,29 @@ void CMainFrame::CreateHelpActions() {
 
 void CMainFrame::OnHelp() {
   ShowHelp(this, QString());
+}
+
+void CMainFrame::ShowRunning(const QString& text) {
+  if (auto* pane = findChild<QLabel*>(QStringLiteral("messagePane"))) pane->setText(text);
+  setCursor(Qt::BusyCursor);
+}
+
+void CMainFrame::ShowRunningFile(const QString& caption, const QString& fileName) {
+  const QString name = QFileInfo(fileName).fileName();
+  if (caption == QLatin1String("Encrypting File:") ||
+      caption == QLatin1String("Encrypting Folder:")) {
+    ShowRunning(tr("Encrypting %1...").arg(name));
+  } else if (caption == QLatin1String("Decrypting File:") ||
+             caption == QLatin1String("Decrypting Folder:")) {
+    ShowRunning(tr("Decrypting %1...").arg(name));
+  } else {
+    ShowRunning(tr("Working on %1...").arg(name));
+  }
+}
+
+void CMainFrame::ShowReady() {
+  if (auto* pane = findChild<QLabel*>(QStringLiteral("messagePane"))) pane->setText(tr("Ready"));
+  unsetCursor();
 }
 
 void CMainFrame::UpdateIndicators() {

@@ -44,6 +44,12 @@ class CMainFrame : public QMainWindow {
   void SetBusyCheck(std::function<bool()> busy) { m_isBusy = std::move(busy); }
   bool CloseAsked() const { return m_closeAsked; }
   void CloseIfAsked();
+  // While a run is active: the status bar says what runs, the busy cursor shows over the
+  // window. ShowReady puts "Ready" and the cursor back.
+  void ShowRunning(const QString& text);
+  // The same from a meter's caption ("Encrypting File:", ...) and the file it reads.
+  void ShowRunningFile(const QString& caption, const QString& fileName);
+  void ShowReady();
 
   // Shows the user guide (F1).
   void OnHelp();

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +16,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/QtDesktop.h"
+#include "app/RunningInstance.h"
 #include "app/Translations.h"
 #include "platform/CoreTexts.h"
 #include "platform/QuorvaneVersion.h"
@@ -63,6 +66,34 @@ Command CommandOf(CommandLineInfo::FileAction action) {
 }
 
 constexpr int kShownPollMilliseconds = 10;
+
+// What the status bar says while a command runs, naming the file when it is known already.
+QString RunningText(Command command, const AppState& state) {
+  constexpr char kContext[] = "quorvane::CQuorvaneApp";
+  const QString file = QFileInfo(QFile::decodeName(state.m_strPendingFile.c_str())).fileName();
+  const auto said = [&file, kContext](const char* plain, const char* named) {
+    return file.isEmpty() ? QCoreApplication::translate(kContext, plain)
+                          : QCoreApplication::translate(kContext, named).arg(file);
+  };
+  if (command == quorvane::OnFileEncrypt || command == quorvane::OnFileEncryptFolder) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Encrypting..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Encrypting %1..."));
+  }
+  if (command == quorvane::OnFileDecrypt) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Decrypting..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Decrypting %1..."));
+  }
+  if (command == quorvane::OnFileCheck) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Checking..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Checking %1..."));
+  }
+  if (command == quorvane::OnFileUpgrade) {
+    return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Upgrading..."),
+                QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Upgrading %1..."));
+  }
+  return said(QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Working..."),
+              QT_TRANSLATE_NOOP("quorvane::CQuorvaneApp", "Working on %1..."));
+}
 constexpr int kShownWaitMilliseconds = 3000;
 
 }  // namespace
@@ -116,6 +147,11 @@ bool CQuorvaneApp::InitInstance(const std::vector<std::string>& parameters) {
       [this](int id) { OnCommand(id); }, [this](const std::string& name) { OnDropFiles(name); });
   m_mainFrame->SetBusyCheck([this] { return m_running > 0; });
   m_mainFrame->show();
+  if (!m_setup.instanceSocket.empty()) {
+    m_instanceServer = std::make_unique<InstanceServer>(
+        m_setup.instanceSocket, [this](const CommandLineInfo& files) { TakeHandedOver(files); });
+    m_instanceServer->Listen();  // without it each start keeps its own window, as before
+  }
 
   WhenMainWindowShown();
   return true;
@@ -160,6 +196,28 @@ void CQuorvaneApp::RunFileActions() {
     m_state.m_strPendingFile = file.fileName;
     Run(CommandOf(file.action));
   }
+}
+
+void CQuorvaneApp::TakeHandedOver(const CommandLineInfo& files) {
+  if (!m_mainFrame) return;
+  if (m_mainFrame->isMinimized()) m_mainFrame->showNormal();
+  m_mainFrame->raise();
+  m_mainFrame->activateWindow();
+  if (!files.fileName.empty()) m_waitingOpens.push_back(files.fileName);
+  m_fileActions.insert(m_fileActions.end(), files.actions.begin(), files.actions.end());
+  // Not from inside the conversation with the other start: its dialogs would run in there.
+  QTimer::singleShot(0, this, [this] { RunWaitingFiles(); });
+}
+
+void CQuorvaneApp::RunWaitingFiles() {
+  if (m_running > 0 || !m_startupFinished) return;  // their turn comes after this run
+  const std::vector<std::string> opens = std::exchange(m_waitingOpens, {});
+  for (const std::string& name : opens) {
+    if (!m_mainFrame || !m_mainFrame->isVisible()) return;
+    m_state.m_strPendingFile = name;
+    Run(quorvane::OnFileOpen);
+  }
+  RunFileActions();
 }
 
 void CQuorvaneApp::RegisterTheCryptType() {
@@ -210,12 +268,18 @@ void CQuorvaneApp::Run(Command command) {
     explicit Depth(int& c) : count(c) { ++count; }
     ~Depth() { --count; }
   };
+  if (m_mainFrame && m_running == 0) m_mainFrame->ShowRunning(RunningText(command, m_state));
   {
     const Depth depth(m_running);
     RunCommand(command, m_state, TheDesktop());
   }
+  if (m_mainFrame && m_running == 0) m_mainFrame->ShowReady();
   // The window was closed while the operation ran: the program ends now that it is over.
   if (m_running == 0 && m_mainFrame) m_mainFrame->CloseIfAsked();
+  // Files handed over meanwhile have their turn now.
+  if (m_running == 0 && (!m_waitingOpens.empty() || !m_fileActions.empty())) {
+    QTimer::singleShot(0, this, [this] { RunWaitingFiles(); });
+  }
 }
 
 void CQuorvaneApp::OnCommand(int commandId) {
@@ -225,6 +289,9 @@ void CQuorvaneApp::OnCommand(int commandId) {
       break;
     case cmd::FileEncrypt:
       Run(quorvane::OnFileEncrypt);
+      break;
+    case cmd::FileEncryptFolder:
+      Run(quorvane::OnFileEncryptFolder);
       break;
     case cmd::FileDecrypt:
       Run(quorvane::OnFileDecrypt);

@@ -17,6 +17,7 @@ namespace quorvane {
 
 class CMainFrame;
 class Desktop;
+class InstanceServer;
 
 // The program's name, version and desktop entry, as the window program and its tests set them
 // on the application object once it exists.
@@ -40,6 +41,8 @@ class CQuorvaneApp : public QObject {
     // tools end); empty for none. Tests put their own here.
     std::function<bool(const std::vector<std::string>& folders, bool wait)> updateDesktopDatabases =
         UpdateDesktopDatabases;
+    // Where the running program listens for the files of later starts; empty: it does not.
+    std::string instanceSocket;
   };
 
   explicit CQuorvaneApp(Setup setup);
@@ -57,6 +60,9 @@ class CQuorvaneApp : public QObject {
   // The command routing of the menu, toolbar, drops and start-up.
   void OnCommand(int commandId);
   void OnDropFiles(const std::string& fileName);
+  // The files a later start of the program handed over: the window comes to the front and they
+  // run in turn, as they would have in that start, once the command running now has ended.
+  void TakeHandedOver(const CommandLineInfo& files);
   void OnAppAbout();
 
   AppState& State() { return m_state; }
@@ -66,6 +72,7 @@ class CQuorvaneApp : public QObject {
   void WhenMainWindowShown();
   void FinishStartup();
   void RunFileActions();
+  void RunWaitingFiles();
   void Run(Command command);
   void RegisterTheCryptType();
   void Unregister();
@@ -77,6 +84,8 @@ class CQuorvaneApp : public QObject {
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::unique_ptr<Desktop> m_ownDesktop;
   std::vector<CommandLineInfo::ActionFile> m_fileActions;  // waiting for start-up to end
+  std::vector<std::string> m_waitingOpens;  // named files handed over, waiting for their turn
+  std::unique_ptr<InstanceServer> m_instanceServer;
   int m_exitStatus = 0;
   bool m_startupFinished = false;
   int m_running = 0;  // commands running, nested ones included

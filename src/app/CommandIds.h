@@ -11,6 +11,7 @@ inline constexpr int FileDecrypt = 32772;
 inline constexpr int FileStatistics = 32773;
 inline constexpr int FileOptions = 32774;
 inline constexpr int FileUpgrade = 32775;
+inline constexpr int FileEncryptFolder = 32776;
 inline constexpr int FileOpen = 57601;  // the dispatch of a dropped or named file; no item
 inline constexpr int AppExit = 57665;
 inline constexpr int ViewToolbar = 59392;

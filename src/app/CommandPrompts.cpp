@@ -11,6 +11,10 @@ const char* CommandPrompt(int commandId) {
     case cmd::FileEncrypt:
       return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
                                "Select A File To Be Encrypted Using Current Options\nEncrypt");
+    case cmd::FileEncryptFolder:
+      return QT_TRANSLATE_NOOP(
+          "quorvane::CMainFrame",
+          "Select A Folder To Be Encrypted Into One Strong Crypt\nEncrypt Folder");
     case cmd::FileDecrypt:
       return QT_TRANSLATE_NOOP("quorvane::CMainFrame",
                                "Select A File To Be Decrypted Using Current Options\nDecrypt");

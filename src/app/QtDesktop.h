@@ -19,14 +19,20 @@ class QtDesktop : public Desktop {
   void Message(const std::string& text, MessageIcon icon) override;
   bool ConfirmTrashed(const std::string& warning) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
+  void ContentsRestored(const std::string& name, RestoredKind kind) override;
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword() override;
-  std::optional<SecretBuffer> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind,
+                                                 const std::string& cryptName) override;
+  std::optional<SecretBuffer> AskDecryptPassword(const PasswordPrompt& prompt) override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
-  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason,
+                                                 const std::string& cryptName) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
@@ -43,6 +49,9 @@ class QtDesktop : public Desktop {
 
   QPointer<QWidget> m_mainWindow;
   FileDialogs& m_fileDialogs;
+  // What the decryption running now restored, for its completion message to name.
+  std::string m_restored;
+  RestoredKind m_restoredKind = RestoredKind::File;
 };
 
 }  // namespace quorvane

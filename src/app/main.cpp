@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CQuorvaneApp.h"
+#include "app/RunningInstance.h"
 #include "platform/ProcessHardening.h"
 #include "platform/QuorvaneVersion.h"
 #include "platform/Temporaries.h"
@@ -65,8 +66,19 @@ int main(int argc, char** argv) {
   // QApplication has taken its own options out of argv; the rest are ours, as bytes.
   std::vector<std::string> parameters(argv + 1, argv + argc);
 
+  // A start with files hands them to the program already running, which runs them in its own
+  // window; -Unregister is this start's own work.
+  const quorvane::CommandLineInfo commandLine = quorvane::ParseStartupCommandLine(parameters);
+  const std::string instanceSocket = quorvane::InstanceSocketPath();
+  const bool withFiles = !commandLine.fileName.empty() || !commandLine.actions.empty();
+  if (withFiles && commandLine.command != quorvane::CommandLineInfo::ShellCommand::AppUnregister &&
+      quorvane::HandToRunningInstance(instanceSocket, quorvane::WithAbsoluteNames(commandLine))) {
+    return 0;
+  }
+
   quorvane::CQuorvaneApp::Setup setup;
   setup.programPath = QFile::encodeName(QApplication::applicationFilePath()).toStdString();
+  setup.instanceSocket = instanceSocket;
   quorvane::CQuorvaneApp app(std::move(setup));
   if (!app.InitInstance(parameters)) return app.ExitStatus();
   return QApplication::exec();

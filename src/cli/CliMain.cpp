@@ -1,7 +1,10 @@
 #include "cli/CliMain.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "cli/Subcommands.h"
 #include "format/CryptHeader.h"
 #include "format/CryptName.h"
+#include "ops/CommandTexts.h"
 #include "ops/Commands.h"
 #include "ops/DecryptTarget.h"
 #include "platform/CFile.h"
@@ -33,13 +37,6 @@ namespace {
 
 int ExitStatusOf(Outcome outcome) {
   return outcome == Outcome::Completed ? kExitCompleted : kExitNotCompleted;
-}
-
-// The name the encryption of a source writes its crypt under, without -o: the default name, then
-// the .CRP rule when it is set.
-std::string CryptNameFor(const std::string& source, const AppOptions& options) {
-  const std::string crypt = DefaultCryptName(source);
-  return options.ForceCryptToHaveCRPExtention ? ForceCrpExtension(crypt) : crypt;
 }
 
 // The file a crypt decrypts to without -o, as the decryption will find it in the header; nullopt
@@ -65,50 +62,81 @@ Outcome DecryptToStandardOutput(AppState& /*app*/, Desktop& desktop,
   return DecryptToOutput(pendingFile, desktop, STDOUT_FILENO, "standard output");
 }
 
-// Refuses, before it runs, a file of the run whose output an earlier file of the run made:
-// derived crypt names can coincide (report.txt and report.doc, or any two names under the .CRP
-// rule), and two crypts can record one name. The earlier output may be the only copy of its
-// file (after a wipe, or with its crypt deleted).
-class RunGuard {
+// The checks that need no password, made for every file of the run before the first password
+// is asked: the input opens; the output is free, or --force lets it be replaced; and no output
+// of the run is one an earlier file of the run makes (derived crypt names can coincide, as
+// report.txt and report.doc, or any two names under the .CRP rule; two crypts can record one
+// name), since the earlier output may be the only copy of its file after a wipe or with its
+// crypt deleted. The operations check again when they run.
+class RunChecks {
  public:
-  enum class Kind { None, DerivedCryptNames, RecordedNames };
+  // What the run writes: nothing beside its inputs (check, upgrade, -o -, stats), crypts, or
+  // decrypted files.
+  enum class Kind { Input, Encrypt, Decrypt };
 
-  RunGuard(Kind kind, const AppOptions& options, ConsoleDesktop& desktop)
-      : m_kind(kind), m_options(options), m_desktop(desktop) {}
+  RunChecks(Kind kind, const char* inputText, const AppOptions& options, bool force,
+            std::optional<std::string> output, ConsoleDesktop& desktop)
+      : m_kind(kind),
+        m_inputText(inputText),
+        m_options(options),
+        m_force(force),
+        m_output(std::move(output)),
+        m_desktop(desktop) {}
 
-  // The refusal of the file, nullopt when it may run.
-  std::optional<std::string> Refusal(const std::string& name) {
-    m_output.reset();
-    if (m_kind == Kind::DerivedCryptNames) {
-      m_output = CryptNameFor(name, m_options);
-      if (Seen(*m_output)) {
-        return "not encrypted: " + *m_output + " is the crypt of an earlier file of this run";
-      }
-      m_outputs.push_back(*m_output);  // taken, whatever the encryption does with it
-      m_output.reset();
-    } else if (m_kind == Kind::RecordedNames) {
-      m_output = TargetNameOf(name, m_desktop);
-      if (m_output && Seen(*m_output)) {
-        return "not decrypted: " + *m_output + " is the file of an earlier crypt of this run";
-      }
+  // The refusal of the file (a whole message line), nullopt when it may run.
+  std::optional<std::string> Refusal(const std::string& name, const std::string& shown) {
+    if (const std::optional<std::string> unopened = InputRefusal(name)) {
+      return FileMessage(shown, *unopened);
+    }
+    const std::optional<std::string> output = OutputOf(name);
+    // An output that is the input itself is refused by the operation, which says so.
+    if (!output || *output == name) return std::nullopt;
+    if (std::find(m_outputs.begin(), m_outputs.end(), *output) != m_outputs.end()) {
+      return FileMessage(
+          shown,
+          m_kind == Kind::Encrypt
+              ? "not encrypted: " + *output + " is the crypt of an earlier file of this run"
+              : "not decrypted: " + *output + " is the file of an earlier crypt of this run");
+    }
+    m_outputs.push_back(*output);
+    struct stat st {};
+    if (!m_force && lstat(output->c_str(), &st) == 0) {
+      return "quorvane-cli: " + OneLine(*output) +
+             " already exists; not replaced (--force replaces it)";
     }
     return std::nullopt;
   }
 
-  // A restored file counts once it is there.
-  void Ran(Outcome outcome) {
-    if (m_output && outcome == Outcome::Completed) m_outputs.push_back(*m_output);
+ private:
+  // Why the input cannot be read, as the operation would say it with the system's reason. A
+  // folder is left to the operation, which says what it makes of it.
+  std::optional<std::string> InputRefusal(const std::string& name) const {
+    // Standard input ("-", kept as it is only where it stands for it) is always there.
+    if (m_inputText == nullptr || name == "-") return std::nullopt;
+    struct stat st {};
+    if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+    CFile input;
+    CFileException cause(CFileException::none, name);
+    if (input.Open(name, CFile::modeRead | CFile::shareExclusive, &cause)) return std::nullopt;
+    return std::string(m_inputText) + " (" + strerror(cause.GetOsError()) + ")";
   }
 
- private:
-  bool Seen(const std::string& output) const {
-    return std::find(m_outputs.begin(), m_outputs.end(), output) != m_outputs.end();
+  // The file the operation will write for this input, where the run can know it.
+  std::optional<std::string> OutputOf(const std::string& name) const {
+    if (m_kind == Kind::Encrypt) {
+      const std::string crypt = m_output.value_or(DefaultCryptName(name));
+      return m_options.ForceCryptToHaveCRPExtention ? ForceCrpExtension(crypt) : crypt;
+    }
+    if (m_kind == Kind::Decrypt) return m_output ? m_output : TargetNameOf(name, m_desktop);
+    return std::nullopt;
   }
 
   Kind m_kind;
+  const char* m_inputText;  // what the operation says of an input it cannot open; nullptr: none
   const AppOptions& m_options;
+  bool m_force;
+  std::optional<std::string> m_output;  // -o, absolute; none for decrypt -o -
   ConsoleDesktop& m_desktop;
-  std::optional<std::string> m_output;
   std::vector<std::string> m_outputs;
 };
 
@@ -125,40 +153,53 @@ struct FileRun {
   Command operation;
   AppOptions options;
   ConsoleSettings settings;
-  RunGuard::Kind guard = RunGuard::Kind::None;
-  bool pendingName = true;      // the file is the command's pending name (not for stats)
-  bool statisticsJson = false;  // stats --json: one listing after the run
+  RunChecks::Kind checks = RunChecks::Kind::Input;
+  const char* inputText = nullptr;    // the operation's text for an input that does not open
+  std::optional<std::string> output;  // -o, absolute; none for decrypt -o -
+  bool pendingName = true;            // the file is the command's pending name (not for stats)
+  bool dashIsStandard = false;        // "-" stands for standard input and is kept as it is
+  bool statisticsJson = false;        // stats --json: one listing after the run
 };
 
-// Runs the operation once per file, each as its own operation, as a drop of that file would. A
-// failure does not stop the others; Ctrl-C does. The status is that of the worst.
+// Runs the operation once per file, each as its own operation, as a drop of that file would,
+// after the checks that need no password refused what they refuse. A failure does not stop the
+// others; Ctrl-C does. The status is that of the worst.
 int RunFiles(const std::vector<std::string>& files, FileRun run) {
+  const bool force = run.settings.force;
   ConsoleDesktop desktop(std::move(run.settings));
+  const auto nameOf = [&run](const std::string& file) {
+    return run.dashIsStandard && file == "-" ? file : AbsoluteName(file);
+  };
   std::vector<std::string> names;
-  for (const std::string& file : files) names.push_back(AbsoluteName(file));
+  for (const std::string& file : files) names.push_back(nameOf(file));
   desktop.SetRunFiles(names);
-  RunGuard guard(run.guard, run.options, desktop);
-  const bool several = files.size() > 1;
+  RunChecks checks(run.checks, run.inputText, run.options, force, run.output, desktop);
+  std::vector<bool> refused(files.size(), false);
   int status = kExitCompleted;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (const std::optional<std::string> refusal = checks.Refusal(names[i], files[i])) {
+      WriteErrorLine(*refusal);
+      refused[i] = true;
+      status = kExitNotCompleted;
+    }
+  }
+  const bool several = files.size() > 1;
+  // One state for the run, as the window keeps one: what the run told once stays told.
+  AppState state;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (Interrupted()) {
       WriteErrorLine("quorvane-cli: interrupted; " + std::to_string(files.size() - i) +
                      " file(s) not handled");
       return kExitNotCompleted;
     }
-    const std::string name = AbsoluteName(files[i]);
-    if (const std::optional<std::string> refusal = guard.Refusal(name)) {
-      WriteErrorLine(FileMessage(files[i], *refusal));
-      status = kExitNotCompleted;
-      continue;
-    }
-    AppState state;
+    if (refused[i]) continue;
     state.options = run.options;
-    desktop.SetCurrentFile(name, files[i], several);
+    desktop.SetCurrentFile(names[i], files[i], several);
     desktop.SetRunPosition(i);
-    if (run.pendingName) state.m_strPendingFile = name;
+    if (run.pendingName) state.m_strPendingFile = names[i];
     const Outcome outcome = RunCommand(run.operation, state, desktop);
-    guard.Ran(outcome);
+    // A password typed for the run that did not open this file is asked again for the next.
+    if (outcome != Outcome::Completed) desktop.ForgetRunPasswords();
     status = std::max(status, ExitStatusOf(outcome));
   }
   if (run.statisticsJson) {
@@ -168,7 +209,20 @@ int RunFiles(const std::vector<std::string>& files, FileRun run) {
 }
 
 int Run(const EncryptRequest& request) {
+  if (request.ToStandardOutput() && isatty(STDOUT_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard output is a terminal; encrypt -o - writes to a file or a pipe "
+        "(quorvane-cli encrypt -o - SOURCE > CRYPT)");
+    return kExitUsage;
+  }
+  if (request.FromStandardInput() && isatty(STDIN_FILENO)) {
+    WriteErrorLine(
+        "quorvane-cli: standard input is a terminal; encrypt - reads a file or a pipe "
+        "(tar c FOLDER | quorvane-cli encrypt -m Strong -o CRYPT -)");
+    return kExitUsage;
+  }
   FileRun run(OnFileEncrypt);
+  run.dashIsStandard = true;
   AppOptions& options = run.options;
   if (request.method) options.EncryptionMethod = *request.method;
   if (request.wipe) options.WipeandDeleteOriginalFile = *request.wipe;
@@ -179,10 +233,14 @@ int Run(const EncryptRequest& request) {
   run.settings.assumeYes = request.yes;
   run.settings.force = request.force;
   run.settings.password = request.password;
+  run.settings.askEach = request.askEach;
+  // A crypt written to standard output is no file of the run.
+  run.checks = request.ToStandardOutput() ? RunChecks::Kind::Input : RunChecks::Kind::Encrypt;
+  run.inputText = kOpenForEncryptionText;
   if (request.output) {
-    run.settings.encryptTarget = AbsoluteName(*request.output);
-  } else {
-    run.guard = RunGuard::Kind::DerivedCryptNames;
+    run.settings.encryptTarget =
+        request.ToStandardOutput() ? *request.output : AbsoluteName(*request.output);
+    run.output = run.settings.encryptTarget;
   }
   return RunFiles(request.files, std::move(run));
 }
@@ -202,25 +260,30 @@ int Run(const DecryptRequest& request) {
   run.settings.force = request.force;
   run.settings.password = request.password;
   run.settings.toRecordedPath = request.toRecordedPath;
+  run.settings.askEach = request.askEach;
   run.settings.allowCostlyCrypt = request.allowCostlyCrypt;
-  if (!request.output) {
-    run.guard = RunGuard::Kind::RecordedNames;
-  } else if (!request.ToStandardOutput()) {
+  run.checks = request.ToStandardOutput() ? RunChecks::Kind::Input : RunChecks::Kind::Decrypt;
+  run.inputText = kOpenForDecryptionText;
+  if (request.output && !request.ToStandardOutput()) {
     run.settings.decryptTarget = AbsoluteName(*request.output);
+    run.output = run.settings.decryptTarget;
   }
   return RunFiles(request.files, std::move(run));
 }
 
 int Run(const CheckRequest& request) {
   FileRun run(OnFileCheck);
+  run.inputText = kOpenForDecryptionText;
   run.settings.quiet = request.quiet;
   run.settings.allowCostlyCrypt = request.allowCostlyCrypt;
+  run.settings.askEach = request.askEach;
   run.settings.password = request.password;
   return RunFiles(request.files, std::move(run));
 }
 
 int Run(const UpgradeRequest& request) {
   FileRun run(OnFileUpgrade);
+  run.inputText = kOpenForUpgradeText;
   run.settings.quiet = request.quiet;
   run.settings.password = request.password;
   run.settings.newPassword = request.newPassword;

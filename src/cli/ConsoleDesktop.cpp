@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <functional>
 
 #include "cli/ConsoleMeters.h"
 #include "cli/ConsoleText.h"
@@ -15,6 +16,8 @@
 #include "cli/Terminal.h"
 #include "format/CryptName.h"
 #include "format/RestoredName.h"
+#include "ops/CryptFormat.h"
+#include "ops/PassphraseStrength.h"
 #include "ops/PasswordCheck.h"
 
 namespace quorvane {
@@ -60,7 +63,12 @@ void ConsoleDesktop::SetCurrentFile(std::string fileName, std::string shownName,
 }
 
 void ConsoleDesktop::Report(const std::string& text) const {
-  WriteErrorLine(FileMessage(m_shownName, text));
+  // A text of several lines (a list of names) gives a line each, every one naming the file.
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    WriteErrorLine(FileMessage(m_shownName, text.substr(begin, end - begin)));
+  }
+  WriteErrorLine(FileMessage(m_shownName, text.substr(begin)));
 }
 
 void ConsoleDesktop::Message(const std::string& text, MessageIcon icon) {
@@ -97,28 +105,48 @@ std::optional<FileNames> ConsoleDesktop::AskDecryptNames(const std::string& lock
   return FileNames{lockedSource, m_settings.decryptTarget.value_or(std::string())};
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword() {
-  if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
-    return EncryptPasswordFromTerminal(PasswordTerminal());
-  }
-  return NewPasswordFromInput(m_inputPassword);
+namespace {
+
+// A password typed once serves the rest of the run: asked for the first file, then handed out
+// again, unless each file is to ask.
+std::optional<SecretBuffer> TypedForTheRun(
+    std::optional<SecretBuffer>& kept, bool askEach,
+    const std::function<std::optional<SecretBuffer>()>& ask) {
+  if (askEach) return ask();
+  if (!kept) kept = ask();
+  if (!kept) return std::nullopt;
+  return kept->Copy();
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string& reason) {
+}  // namespace
+
+std::optional<SecretBuffer> ConsoleDesktop::AskEncryptPassword(PasswordKind kind,
+                                                               const std::string&) {
+  if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
+    return TypedForTheRun(m_runEncryptPassword, m_settings.askEach, [this, kind] {
+      return EncryptPasswordFromTerminal(PasswordTerminal(), kind);
+    });
+  }
+  return NewPasswordFromInput(m_inputPassword, kind);
+}
+
+std::optional<SecretBuffer> ConsoleDesktop::AskUpgradePassword(const std::string& reason,
+                                                               const std::string&) {
   if (m_settings.newPassword.kind == PasswordInput::Kind::Terminal) {
     Terminal* terminal = PasswordTerminal("--new-password-file or --new-password-fd");
     if (terminal == nullptr) return std::nullopt;
     terminal->Write(OneLine(reason) + "\n");
-    return EncryptPasswordFromTerminal(terminal);
+    return EncryptPasswordFromTerminal(terminal, PasswordKind::Strong);
   }
-  return NewPasswordFromInput(m_newInputPassword);
+  return NewPasswordFromInput(m_newInputPassword, PasswordKind::Strong);
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& source) {
+std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& source,
+                                                                 PasswordKind kind) {
   std::optional<SecretBuffer> password = PasswordFromInput(source);
   if (!password) return std::nullopt;
   // The dialog's checks; a file gives no second try, so a refusal ends like Cancel.
-  if (auto refusal = NewPasswordRefusal(password->view())) {
+  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
@@ -126,16 +154,49 @@ std::optional<SecretBuffer> ConsoleDesktop::NewPasswordFromInput(InputPassword& 
     Message(*empty, MessageIcon::Exclamation);
     return std::nullopt;
   }
+  // The same passphrase serves every file of the run: judged once.
+  if (kind == PasswordKind::Strong && !source.judged) {
+    source.judged = true;
+    WarnIfWeak(password->view());
+  }
   return password;
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword() {
+void ConsoleDesktop::WarnIfWeak(std::string_view passphrase) const {
+  const PassphraseStrength strength = EstimateStrength(passphrase);
+  if (!strength.weak) return;
+  Report("warning: this passphrase is weak: " + strength.weakness +
+         " It is used all the same; several unrelated words make a strong passphrase.");
+}
+
+void ConsoleDesktop::CryptMade(const std::string&, const MethodEntry& method) {
+  if (method.keyed) return;
+  // Said under -q too: the crypt is no protection, whatever the script expects of it.
+  Report(std::string(method.cliWord) +
+         " does not protect the file: anyone who knows the format can read it (use -m " +
+         std::string(ProtectingMethod().cliWord) + ").");
+}
+
+int ConsoleDesktop::PasswordTries() const {
+  return m_settings.password.kind == PasswordInput::Kind::Terminal ? kPasswordTries : 1;
+}
+
+std::optional<SecretBuffer> ConsoleDesktop::AskDecryptPassword(const PasswordPrompt& prompt) {
+  const PasswordKind kind = prompt.kind;
   if (m_settings.password.kind == PasswordInput::Kind::Terminal) {
-    return DecryptPasswordFromTerminal();
+    // After a wrong password another is typed, and serves the rest of the run.
+    if (prompt.attempt > 1) m_runDecryptPassword.reset();
+    return TypedForTheRun(m_runDecryptPassword, m_settings.askEach,
+                          [this, kind] { return DecryptPasswordFromTerminal(kind); });
   }
   std::optional<SecretBuffer> password = PasswordFromInput(m_inputPassword);
   if (!password) return std::nullopt;
-  if (auto refusal = TypedPasswordRefusal(password->view())) {
+  // The dialog takes no empty password; from a file or a descriptor it ends like Cancel.
+  if (password->empty()) {
+    Message(PasswordPairRefusal({}, {}).value_or(std::string()), MessageIcon::Exclamation);
+    return std::nullopt;
+  }
+  if (auto refusal = TypedPasswordRefusal(password->view(), kind)) {
     Message(*refusal, MessageIcon::Exclamation);
     return std::nullopt;
   }
@@ -149,6 +210,24 @@ std::optional<std::string> ConsoleDesktop::AskStatisticsFile() {
 
 std::optional<std::string> ConsoleDesktop::AskCryptToUpgrade() {
   return AskStatisticsFile();  // the file the command line named
+}
+
+std::optional<std::string> ConsoleDesktop::AskFolderToEncrypt() {
+  return AskStatisticsFile();  // the folder the command line named
+}
+
+std::optional<std::string> ConsoleDesktop::AskUnnamedTarget(const std::string&) {
+  Report(
+      "this crypt holds bytes that came through standard input and records no name for them: "
+      "give the file to decrypt them to with -o TARGET (-o - writes them to standard output)");
+  return std::nullopt;
+}
+
+std::optional<std::string> ConsoleDesktop::AskOtherFolderName(const std::string& takenName) {
+  Report("not decrypted: " + VisibleName(takenName) +
+         " already exists, and a restored folder is never merged into or put in place of "
+         "anything (-o names another folder)");
+  return std::nullopt;
 }
 
 RestorePlace ConsoleDesktop::AskRecordedPlace(const std::string&) {
@@ -173,9 +252,11 @@ bool ConsoleDesktop::MayRestore(const std::string& fileName) {
   return true;
 }
 
-void ConsoleDesktop::FileRestored(const std::string& fileName) {
-  m_restored.push_back(fileName);
-  if (!m_settings.quiet) Report("Restored file: " + VisibleName(fileName));
+void ConsoleDesktop::ContentsRestored(const std::string& name, RestoredKind kind) {
+  m_restored.push_back(name);
+  if (m_settings.quiet) return;
+  Report((kind == RestoredKind::Folder ? "Restored folder: " : "Restored file: ") +
+         VisibleName(name));
 }
 
 bool ConsoleDesktop::EditOptions(AppOptions&) {
@@ -216,8 +297,27 @@ std::unique_ptr<WipeMeter> ConsoleDesktop::NewWipeMeter() {
   return std::make_unique<ConsoleWipeMeter>(DrawMeters());
 }
 
+namespace {
+
+// The system's reason after a text, as "text (reason)"; the text alone without one. A file held
+// by a lock is one this run reads (the output named like the input) or another program holds.
+std::string WithReason(const std::string& text, const CFileException& cause) {
+  if (cause.GetCause() == CFileException::sharingViolation) {
+    return text + " (in use: it is this run's input, or another run holds it)";
+  }
+  return cause.GetOsError() == 0 ? text : text + " (" + strerror(cause.GetOsError()) + ")";
+}
+
+}  // namespace
+
+// The file-error texts are chosen from the errno; the reason says which it was (a reader that
+// closed standard output, for one, is "Broken pipe").
 void ConsoleDesktop::ReportFileError(const CFileException& error) {
-  Report(error.GetErrorText());
+  Report(WithReason(error.GetErrorText(), error));
+}
+
+void ConsoleDesktop::OpenFailed(const std::string& text, const CFileException& cause) {
+  Report(WithReason(text, cause));
 }
 
 Terminal* ConsoleDesktop::OpenTerminal() {
@@ -288,7 +388,8 @@ Terminal* ConsoleDesktop::PasswordTerminal(const std::string& flags) {
   return terminal;
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal* terminal) {
+std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal* terminal,
+                                                                        PasswordKind kind) {
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
     std::optional<SecretBuffer> password =
@@ -297,27 +398,28 @@ std::optional<SecretBuffer> ConsoleDesktop::EncryptPasswordFromTerminal(Terminal
     const std::optional<SecretBuffer> confirm =
         terminal->ReadSecret(std::string(kConfirmPasswordLabel) + " ");
     if (!confirm) return std::nullopt;
-    std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
-    if (!refusal) refusal = TypedPasswordRefusal(confirm->view());
+    std::optional<std::string> refusal = TypedPasswordRefusal(password->view(), kind);
+    if (!refusal) refusal = TypedPasswordRefusal(confirm->view(), kind);
     if (!refusal) refusal = PasswordPairRefusal(password->view(), confirm->view());
     if (refusal) {
       terminal->Write(*refusal + "\n");
-    } else if (auto unfit = NewPasswordRefusal(password->view())) {
+    } else if (auto unfit = NewPasswordRefusal(password->view(), kind)) {
       terminal->Write(*unfit + "\n");
     } else {
+      if (kind == PasswordKind::Strong) WarnIfWeak(password->view());
       return password;
     }
   }
 }
 
-std::optional<SecretBuffer> ConsoleDesktop::DecryptPasswordFromTerminal() {
+std::optional<SecretBuffer> ConsoleDesktop::DecryptPasswordFromTerminal(PasswordKind kind) {
   Terminal* terminal = PasswordTerminal();
   if (terminal == nullptr) return std::nullopt;
   for (;;) {
     std::optional<SecretBuffer> password =
         terminal->ReadSecret(std::string(kDecryptPasswordLabel) + " ");
     if (!password) return std::nullopt;
-    const std::optional<std::string> refusal = TypedPasswordRefusal(password->view());
+    const std::optional<std::string> refusal = TypedPasswordRefusal(password->view(), kind);
     if (!refusal) return password;
     terminal->Write(*refusal + "\n");
   }

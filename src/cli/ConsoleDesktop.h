@@ -24,6 +24,7 @@ struct ConsoleSettings {
   std::optional<std::string> decryptTarget;  // decrypt -o, absolute
   bool toRecordedPath = false;    // --to-recorded-path: a recorded path elsewhere is used
   bool allowCostlyCrypt = false;  // --allow-costly-crypt: a costly key derivation is paid
+  bool askEach = false;  // --ask-each: a password typed on the terminal serves one file only
 };
 
 // The Desktop of quorvane-cli: answers from the flags and the terminal, writes each message as
@@ -42,6 +43,12 @@ class ConsoleDesktop : public Desktop {
   // current one among them, so that no output of the run lands on a file it has yet to read.
   void SetRunFiles(std::vector<std::string> fileNames) { m_runFiles = std::move(fileNames); }
   void SetRunPosition(std::size_t position) { m_position = position; }
+  // Forgets the passwords typed for the run, so that the next file asks again (one that did not
+  // open its file may have been mistyped).
+  void ForgetRunPasswords() {
+    m_runEncryptPassword.reset();
+    m_runDecryptPassword.reset();
+  }
   // Writes "quorvane-cli: FILE: text" on stderr for the current file ("quorvane-cli: text"
   // before there is one), the text made one printable line.
   void Report(const std::string& text) const;
@@ -53,14 +60,23 @@ class ConsoleDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword() override;
-  std::optional<SecretBuffer> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind,
+                                                 const std::string& cryptName) override;
+  std::optional<SecretBuffer> AskDecryptPassword(const PasswordPrompt& prompt) override;
+  // A person on the terminal gets the dialog's tries; a file or descriptor gives one password.
+  int PasswordTries() const override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
-  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason,
+                                                 const std::string& cryptName) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
   bool MayRestore(const std::string& fileName) override;
-  void FileRestored(const std::string& fileName) override;
+  void ContentsRestored(const std::string& name, RestoredKind kind) override;
+  // A classic crypt says that it protects nothing, -q or not.
+  void CryptMade(const std::string& cryptName, const MethodEntry& method) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
@@ -68,6 +84,7 @@ class ConsoleDesktop : public Desktop {
   std::unique_ptr<ProgressMeter> NewProgressMeter() override;
   std::unique_ptr<WipeMeter> NewWipeMeter() override;
   void ReportFileError(const CFileException& error) override;
+  void OpenFailed(const std::string& text, const CFileException& cause) override;
 
  private:
   // A password from a file or descriptor, kept for every file of the run masked with a random
@@ -78,6 +95,7 @@ class ConsoleDesktop : public Desktop {
     SecretBuffer pad{kMaxSecretLine};
     bool read = false;
     bool failed = false;
+    bool judged = false;  // its strength was told, where it was weak
   };
 
   Terminal* OpenTerminal();
@@ -85,12 +103,14 @@ class ConsoleDesktop : public Desktop {
   // The password from its file or descriptor: read once, kept for every file.
   std::optional<SecretBuffer> PasswordFromInput(InputPassword& source);
   // A new password from its file or descriptor, with the checks the dialog makes.
-  std::optional<SecretBuffer> NewPasswordFromInput(InputPassword& source);
+  std::optional<SecretBuffer> NewPasswordFromInput(InputPassword& source, PasswordKind kind);
+  // The warning on a new Strong passphrase that zxcvbn finds weak; it is not refused.
+  void WarnIfWeak(std::string_view passphrase) const;
   // The terminal to ask a password on, with the file announced; nullptr (and a hint naming the
   // flags that give the password otherwise) when there is none.
   Terminal* PasswordTerminal(const std::string& flags = "--password-file or --password-fd");
-  std::optional<SecretBuffer> EncryptPasswordFromTerminal(Terminal* terminal);
-  std::optional<SecretBuffer> DecryptPasswordFromTerminal();
+  std::optional<SecretBuffer> EncryptPasswordFromTerminal(Terminal* terminal, PasswordKind kind);
+  std::optional<SecretBuffer> DecryptPasswordFromTerminal(PasswordKind kind);
   bool DrawMeters() const;
 
   ConsoleSettings m_settings;
@@ -102,6 +122,9 @@ class ConsoleDesktop : public Desktop {
   std::vector<std::string> m_runFiles;
   std::size_t m_position = 0;  // the current file's place in m_runFiles
   std::vector<std::string> m_restored;
+  // The passwords typed on the terminal, kept for the other files of the run.
+  std::optional<SecretBuffer> m_runEncryptPassword;
+  std::optional<SecretBuffer> m_runDecryptPassword;
   int m_statisticsShown = 0;
 
   std::unique_ptr<Terminal> m_terminal;

@@ -42,6 +42,7 @@ void ConsoleMeterLines::Begin(const std::string& caption, const std::string& pat
   m_path = path;
   m_detail = detail;
   m_bytesTotal = bytesTotal;
+  m_bytesDone.reset();
   m_percent = 0;
   m_start = Clock::now();
   if (!m_draw) return;
@@ -64,6 +65,18 @@ void ConsoleMeterLines::SetPercent(int percent) {
   Draw(resized);
 }
 
+void ConsoleMeterLines::SetProgress(const std::string& path, std::uint64_t bytesDone,
+                                    std::uint64_t bytesTotal) {
+  const bool newPath = path != m_path;
+  m_path = path;
+  m_bytesDone = bytesDone;
+  m_bytesTotal = bytesTotal;
+  if (!m_shown) return;
+  const bool resized = ResizeWatch::TakeResized();
+  if (!resized && Clock::now() - m_lastDraw < kRedrawInterval) return;
+  Draw(resized || newPath);
+}
+
 void ConsoleMeterLines::End() {
   if (m_shown) Put(kEraseBoth);
   m_shown = false;
@@ -76,8 +89,9 @@ void ConsoleMeterLines::Draw(bool heading) {
   MeterFigures figures;
   figures.percent = m_percent;
   figures.bytesTotal = m_bytesTotal;
-  figures.bytesDone = m_bytesTotal / 100 * static_cast<std::uint64_t>(m_percent) +
-                      m_bytesTotal % 100 * static_cast<std::uint64_t>(m_percent) / 100;
+  figures.bytesDone =
+      m_bytesDone.value_or(m_bytesTotal / 100 * static_cast<std::uint64_t>(m_percent) +
+                           m_bytesTotal % 100 * static_cast<std::uint64_t>(m_percent) / 100);
   figures.seconds = std::chrono::duration<double>(m_lastDraw - m_start).count();
   std::string out;
   if (heading) {
@@ -97,6 +111,11 @@ void ConsoleProgressMeter::Begin(const std::string& caption, const std::string& 
   m_lines.Begin(caption, sourcePath, methodLine, FileSize(sourcePath));
 }
 
+void ConsoleProgressMeter::BeginStep(const std::string& caption, const std::string& path,
+                                     const std::string& detail) {
+  m_lines.Begin(caption, path, detail, 0);
+}
+
 void ConsoleProgressMeter::SetPercent(int percent) {
   m_lines.SetPercent(percent);
 }
@@ -107,6 +126,11 @@ bool ConsoleProgressMeter::IsCancelled() const {
 
 void ConsoleProgressMeter::DestroyWindow() {
   m_lines.End();
+}
+
+void ConsoleProgressMeter::ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                                        std::uint64_t bytesTotal) {
+  m_lines.SetProgress(currentPath, bytesDone, bytesTotal);
 }
 
 void ConsoleWipeMeter::Begin() {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/MeterText.h"
@@ -28,6 +29,9 @@ class ConsoleMeterLines {
              std::uint64_t bytesTotal);
   void SetDetail(const std::string& detail);
   void SetPercent(int percent);
+  // The file now at work and the bytes done of bytesTotal (0: not known), shown at the next
+  // draw; the percentage stays what SetPercent said.
+  void SetProgress(const std::string& path, std::uint64_t bytesDone, std::uint64_t bytesTotal);
   // Removes both lines.
   void End();
 
@@ -40,6 +44,7 @@ class ConsoleMeterLines {
   std::string m_path;
   std::string m_detail;
   std::uint64_t m_bytesTotal = 0;
+  std::optional<std::uint64_t> m_bytesDone;  // as told; otherwise the percentage's share
   int m_percent = 0;
   std::chrono::steady_clock::time_point m_start;
   std::chrono::steady_clock::time_point m_lastDraw;
@@ -53,9 +58,13 @@ class ConsoleProgressMeter : public ProgressMeter {
 
   void Begin(const std::string& caption, const std::string& sourcePath,
              const std::string& targetPath, const std::string& methodLine) override;
+  void BeginStep(const std::string& caption, const std::string& path,
+                 const std::string& detail) override;
   void SetPercent(int percent) override;
   bool IsCancelled() const override;
   void DestroyWindow() override;
+  void ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                    std::uint64_t bytesTotal) override;
 
  private:
   ConsoleMeterLines m_lines;

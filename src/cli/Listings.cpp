@@ -109,11 +109,23 @@ std::string JsonMethod(int methodByte) {
   return methodByte == MethodStrong ? std::string("Strong") : MethodLabel(methodByte);
 }
 
+const char* JsonContents(CryptContents contents) {
+  switch (contents) {
+    case CryptContents::File:
+      break;
+    case CryptContents::Stream:
+      return "stream";
+    case CryptContents::Folder:
+      return "folder";
+  }
+  return "file";
+}
+
 }  // namespace
 
 std::string StatisticsJson(const CryptStatistics& statistics, int indent) {
   const std::string pad(static_cast<std::size_t>(indent), ' ');
-  const std::array<std::pair<const char*, std::string>, 7> fields{{
+  const std::array<std::pair<const char*, std::string>, 8> fields{{
       {"crypt_name", JsonString(statistics.cryptName)},
       {"crypt_size", std::to_string(statistics.cryptSize)},
       {"original_name", JsonString(OriginalNameLabel(statistics))},
@@ -121,6 +133,7 @@ std::string StatisticsJson(const CryptStatistics& statistics, int indent) {
       {"method", JsonString(JsonMethod(statistics.method))},
       {"header_size", std::to_string(statistics.headerSize)},
       {"version", JsonString(VersionLabel(statistics.version))},
+      {"contents", JsonString(JsonContents(statistics.contents))},
   }};
   std::string out = pad + "{\n";
   for (std::size_t i = 0; i < fields.size(); ++i) {

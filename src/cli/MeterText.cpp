@@ -102,6 +102,14 @@ std::string MeterStatus(const MeterFigures& figures, std::size_t width) {
   // The figures as the room allows: all of them, then without the rate, then only the time
   // left, then none.
   std::string done, rate, left;
+  if (figures.bytesTotal == 0 && figures.bytesDone > 0) {
+    // Contents whose length is known only at their end: what came so far, and how fast.
+    const auto bytes = static_cast<double>(figures.bytesDone);
+    const bool timed = figures.seconds >= 0.2;
+    const std::string text = ByteCountText(bytes) + "  " +
+                             (timed ? ByteCountText(bytes / figures.seconds) + "/s" : "- B/s");
+    return DisplayWidth(text) <= Room(width) ? text : ByteCountText(bytes);
+  }
   if (figures.bytesTotal > 0) {
     const auto bytes = static_cast<double>(figures.bytesDone);
     done = ByteCountText(bytes);

@@ -22,6 +22,11 @@ struct UsageError {
   std::string hint;
 };
 
+// What each command's help ends with; the rest is said once, in the program's help.
+constexpr char kSubcommandFooter[] =
+    "Exit status: 0 when every file was completed, 1 when one was not, 2 for a usage error.\n"
+    "quorvane-cli --help says where passwords come from and what each method gives away.\n";
+
 std::string ExitStatusText() {
   return "Exit status: 0 when every file was completed, 1 when an operation was refused, failed "
          "or\ncancelled (Ctrl-C cancels the running operation and removes its partial output), 2 "
@@ -69,9 +74,10 @@ struct PasswordFlags {
   CLI::Option* fileOption = nullptr;
   CLI::Option* descriptorOption = nullptr;
 
-  // --password-file and --password-fd, or with a prefix ("new-") the same for another password.
+  // --password-file and --password-fd, or with a prefix ("new-") the same for another password;
+  // shared says that the command reads two passwords, which may come from one descriptor.
   void Add(CLI::App& command, const std::string& prefix = "",
-           const std::string& which = "the password") {
+           const std::string& which = "the password", bool shared = false) {
     fileOption = command
                      .add_option("--" + prefix + "password-file", file,
                                  "Read " + which + " from the first line of FILE")
@@ -79,9 +85,10 @@ struct PasswordFlags {
                      ->check(CLI::Validator(CLI::ExistingFile).description(""));
     descriptorOption = command
                            .add_option("--" + prefix + "password-fd", descriptor,
-                                       "Read " + which +
-                                           " from the first line of descriptor N (the next line "
-                                           "when the other password is read from it too)")
+                                       "Read " + which + " from the first line of descriptor N" +
+                                           (shared ? " (the next line when the other password "
+                                                     "is read from it too)"
+                                                   : ""))
                            ->type_name("N")
                            ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
     fileOption->excludes(descriptorOption);
@@ -113,6 +120,12 @@ void AddQuiet(CLI::App& command, bool& quiet, const char* text) {
   command.add_flag("-q,--quiet", quiet, text);
 }
 
+void AddAskEach(CLI::App& command, bool& askEach) {
+  command.add_flag("--ask-each", askEach,
+                   "Ask the password on the terminal for each file (by default the one typed "
+                   "first serves the whole run)");
+}
+
 void AddAllowCostlyCrypt(CLI::App& command, bool& allow) {
   command.add_flag("--allow-costly-crypt", allow,
                    "Open a crypt whose key derivation asks for more than four passes over 1 GiB "
@@ -125,7 +138,9 @@ class EncryptArguments final : public SubcommandArguments {
     m_outputOption = command
                          .add_option("-o,--output", m_output,
                                      "Name of the crypt (one SOURCE only); default: SOURCE with "
-                                     "its last extension replaced by .crp")
+                                     "its last extension replaced by .crp, a folder's name with "
+                                     ".crp added. - writes the crypt to standard output (not a "
+                                     "terminal)")
                          ->type_name("CRYPT");
     m_methodOption = command
                          .add_option("-m,--method", m_method,
@@ -144,8 +159,13 @@ class EncryptArguments final : public SubcommandArguments {
     command.add_flag("-f,--force", m_request.force,
                      "Replace a file that stands under the crypt's name");
     m_password.Add(command);
+    AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages, statistics or progress");
-    command.add_option("SOURCE", m_request.files, "Files to encrypt")->required();
+    command
+        .add_option("SOURCE", m_request.files,
+                    "Files or folders to encrypt; - reads standard input (with -o; not a "
+                    "terminal). A folder or standard input needs the Strong method")
+        ->required();
   }
 
   CliRequest Take() const override {
@@ -156,6 +176,19 @@ class EncryptArguments final : public SubcommandArguments {
       }
       request.output = m_output;
     }
+    const bool fromInput =
+        std::find(request.files.begin(), request.files.end(), "-") != request.files.end();
+    if (fromInput && !request.output) {
+      throw UsageError{"standard input has no name to make the crypt's name from: give -o CRYPT",
+                       {}};
+    }
+    if (request.ToStandardOutput() && m_wipe.on) {
+      throw UsageError{"--wipe: a crypt written to standard output cannot be read back", {}};
+    }
+    if (request.ToStandardOutput() && m_hidden.on) {
+      throw UsageError{"--hidden: standard output is no file to mark", {}};
+    }
+    if (fromInput && m_wipe.on) throw UsageError{"--wipe: standard input is no file to wipe", {}};
     if (m_methodOption->count() > 0) {
       const MethodEntry* method = FindMethodByWord(m_method);
       if (method == nullptr) {
@@ -186,10 +219,11 @@ class DecryptArguments final : public SubcommandArguments {
   void Add(CLI::App& command) override {
     m_outputOption =
         command
-            .add_option("-o,--output", m_output,
-                        "Name of the decrypted file (one CRYPT only); default: the crypt's "
-                        "folder, under the last part of the name the crypt records. - writes the "
-                        "bytes to standard output (not a terminal) and keeps the crypt")
+            .add_option(
+                "-o,--output", m_output,
+                "Name of the decrypted file or folder (one CRYPT only); default: the crypt's "
+                "folder, under the last part of the name the crypt records. - writes the "
+                "bytes to standard output (not a terminal) and keeps the crypt")
             ->type_name("TARGET");
     CLI::Option* keep = command.add_flag("--keep", m_keep.on, "Keep the crypt after decryption");
     CLI::Option* remove =
@@ -204,6 +238,7 @@ class DecryptArguments final : public SubcommandArguments {
         ->excludes(m_outputOption);
     AddAllowCostlyCrypt(command, m_request.allowCostlyCrypt);
     m_password.Add(command);
+    AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to decrypt")->required();
   }
@@ -238,6 +273,7 @@ class CheckArguments final : public SubcommandArguments {
   void Add(CLI::App& command) override {
     AddAllowCostlyCrypt(command, m_request.allowCostlyCrypt);
     m_password.Add(command);
+    AddAskEach(command, m_request.askEach);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to check")->required();
   }
@@ -256,8 +292,8 @@ class CheckArguments final : public SubcommandArguments {
 class UpgradeArguments final : public SubcommandArguments {
  public:
   void Add(CLI::App& command) override {
-    m_password.Add(command, "", "the classic crypt's password");
-    m_newPassword.Add(command, "new-", "the new crypt's password");
+    m_password.Add(command, "", "the classic crypt's password", true);
+    m_newPassword.Add(command, "new-", "the new crypt's password", true);
     AddQuiet(command, m_request.quiet, "Show no information messages or progress");
     command.add_option("CRYPT", m_request.files, "Crypts to upgrade")->required();
   }
@@ -314,7 +350,7 @@ std::unique_ptr<SubcommandArguments> Make() {
 
 const Subcommand kSubcommands[] = {
     {"encrypt", "Make a crypt of each SOURCE", Make<EncryptArguments>},
-    {"decrypt", "Turn each CRYPT back into its file", Make<DecryptArguments>},
+    {"decrypt", "Turn each CRYPT back into its file or folder", Make<DecryptArguments>},
     {"check", "Check the password of each CRYPT (and the crypt's length) without writing anything",
      Make<CheckArguments>},
     {"upgrade",
@@ -393,7 +429,7 @@ std::variant<CliRequest, int> ParseCliCommandLine(int argc, char** argv) {
   std::vector<std::pair<CLI::App*, std::unique_ptr<SubcommandArguments>>> parsers;
   for (const Subcommand& subcommand : kSubcommands) {
     CLI::App* command = app.add_subcommand(subcommand.name, subcommand.summary);
-    command->footer(ExitStatusText());
+    command->footer(kSubcommandFooter);
     std::unique_ptr<SubcommandArguments> arguments = subcommand.make();
     arguments->Add(*command);
     parsers.emplace_back(command, std::move(arguments));

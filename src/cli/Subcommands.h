@@ -11,8 +11,8 @@ namespace quorvane {
 
 // What each subcommand asks for; options left nullopt keep the profile's value.
 struct EncryptRequest {
-  std::vector<std::string> files;
-  std::optional<std::string> output;  // -o, as given
+  std::vector<std::string> files;     // "-" for standard input (the one file, with -o)
+  std::optional<std::string> output;  // -o, as given; "-" for standard output
   std::optional<std::string> method;  // -m, as the options' method text
   std::optional<int> wipe;
   std::optional<int> hidden;
@@ -20,7 +20,11 @@ struct EncryptRequest {
   bool yes = false;
   bool force = false;
   bool quiet = false;
+  bool askEach = false;
   PasswordInput password;
+
+  bool ToStandardOutput() const { return output == "-"; }
+  bool FromStandardInput() const { return files.size() == 1 && files.front() == "-"; }
 };
 
 struct DecryptRequest {
@@ -31,6 +35,7 @@ struct DecryptRequest {
   bool quiet = false;
   bool toRecordedPath = false;
   bool allowCostlyCrypt = false;
+  bool askEach = false;
   PasswordInput password;
 
   bool ToStandardOutput() const { return output == "-"; }
@@ -40,6 +45,7 @@ struct CheckRequest {
   std::vector<std::string> files;
   bool quiet = false;
   bool allowCostlyCrypt = false;
+  bool askEach = false;
   PasswordInput password;
 };
 

@@ -1,5 +1,6 @@
 #include "dialogs/CDecryptPasswordDlg.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,17 +8,14 @@
 
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
-#include "dialogs/TextBytes.h"
+#include "dialogs/PasswordField.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
-#include "ops/PasswordCheck.h"
 
 namespace quorvane {
 
-namespace {
-constexpr int kPasswordLimit = static_cast<int>(kMaxPasswordLength);
-}
-
-CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
+CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent, PasswordKind kind)
+    : QDialog(parent), m_kind(kind) {
   const DialogUnits units(font());
   SetUpDialog(this, units, 215, 43, tr("Enter Decryption Password"));
 
@@ -29,9 +27,10 @@ CDecryptPasswordDlg::CDecryptPasswordDlg(QWidget* parent) : QDialog(parent) {
   m_passwordEdit = AddEdit(this, units, "edit1022", 5, 15, 140, 14);
   SetTabOrder({ok, cancel, m_passwordEdit});
   LabelField(passwordLabel, m_passwordEdit);
+  FitDialogToTexts(this, units);
 
   m_passwordEdit->setEchoMode(QLineEdit::Password);
-  PutText(m_passwordEdit, QString(), kPasswordLimit);
+  PutText(m_passwordEdit, QString(), PasswordFieldLimit(kind));
   // OK stays the default, so Return in the field presses it; typing lands in the field.
   AddHelpKey(this, QStringLiteral("decrypt-password"));
   ok->setDefault(true);
@@ -44,13 +43,17 @@ CDecryptPasswordDlg::~CDecryptPasswordDlg() {
   ClearPasswordField(m_passwordEdit);
 }
 
+void CDecryptPasswordDlg::NameCrypt(const QString& cryptPath, bool upgrade) {
+  AddCryptLine(this, 43, cryptPath);
+  if (upgrade) setWindowTitle(tr("Current password of %1").arg(QFileInfo(cryptPath).fileName()));
+}
+
 SecretBuffer CDecryptPasswordDlg::TakePassword() {
   return std::exchange(m_strPassword, SecretBuffer(0));
 }
 
 void CDecryptPasswordDlg::accept() {
-  m_strPassword = PasswordBytes(m_passwordEdit->text());
-  if (!CheckLength(this, m_passwordEdit, kPasswordLimit)) return;
+  if (!TakePasswordField(this, m_passwordEdit, m_kind, m_strPassword)) return;
   ClearPasswordField(m_passwordEdit);
   QDialog::accept();
 }

@@ -8,6 +8,7 @@
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -31,7 +32,10 @@ CNamesDlg::CNamesDlg(QWidget* parent, const NamesTemplate& names, FileDialogs& f
   // Both buttons read "Browse..."; what each one chooses tells them apart.
   m_sourceBrowse->setAccessibleDescription(tr(names.sourceBrowseTitle));
   m_targetBrowse->setAccessibleDescription(tr(names.targetBrowseTitle));
+  FitDialogToTexts(this, units);
   AddHelpKey(this, QString::fromLatin1(names.helpSection));
+  // OK stays the default, so Return anywhere presses it; the focus goes to the first field
+  // that can be typed into once the dialog knows which are locked.
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
 
@@ -55,6 +59,12 @@ void CNamesDlg::InitialiseOnce() {
   if (m_initialised) return;
   m_initialised = true;
   OnInitDialog();
+  for (QLineEdit* field : {m_sourceEdit, m_targetEdit}) {
+    if (field->isEnabled()) {
+      field->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
 }
 
 void CNamesDlg::PutFieldsOut() {

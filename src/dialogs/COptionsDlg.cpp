@@ -11,10 +11,12 @@
 #include <string_view>
 #include <utility>
 
+#include "dialogs/DialogKeys.h"
 #include "dialogs/FieldExchange.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/SimpleComboBox.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 #include "format/CryptMethod.h"
 #include "settings/OptionKeys.h"
@@ -34,15 +36,20 @@ QCheckBox* AddCheckBox(QWidget* dialog, const DialogUnits& units, const char* ob
 
 COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   const DialogUnits units(font());
-  SetUpDialog(this, units, 295, 143, tr("Select Encryption and Decryption Options"));
+  // The template, with rows added under the method list for the note on the chosen method;
+  // everything below them moves down by as much.
+  constexpr int kNoteRows = 16;
+  SetUpDialog(this, units, 295, 143 + kNoteRows, tr("Select Encryption and Decryption Options"));
 
   auto* ok = AddButton(this, units, "IDOK", tr("OK"), 250, 5, 36, 14);
   auto* cancel = AddButton(this, units, "IDCANCEL", tr("Cancel"), 250, 20, 36, 14);
-  Place(new QGroupBox(tr("Encryption Options"), this), units, "encryptionGroup", 10, 5, 230, 70);
-  Place(new QGroupBox(tr("Decryption Options"), this), units, "decryptionGroup", 10, 85, 230, 35);
+  Place(new QGroupBox(tr("Encryption Options"), this), units, "encryptionGroup", 10, 5, 230,
+        70 + kNoteRows);
+  Place(new QGroupBox(tr("Decryption Options"), this), units, "decryptionGroup", 10, 85 + kNoteRows,
+        230, 35);
   auto* ask = AddCheckBox(this, units, "check1000",
                           tr("Bring up this dialog every time you Encrypt or Decrypt a file"), 47,
-                          125, 200, 10);
+                          125 + kNoteRows, 200, 10);
   m_method = new SimpleComboBox(this);
   Place(m_method, units, "combo1002", 15, 30, 85, 40);
   m_method->Edit()->setObjectName(QStringLiteral("combo1002edit"));
@@ -56,11 +63,12 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   auto* hidden =
       AddCheckBox(this, units, "check1004", tr("Mark Encrypted File as Hidden"), 115, 30, 113, 10);
   auto* force = AddCheckBox(this, units, "check1005", tr("Force .CRP Extention"), 115, 40, 84, 10);
-  auto* remove =
-      AddCheckBox(this, units, "check1006", tr("Delete Encrypted File When Done"), 20, 95, 124, 10);
+  m_methodNote = AddWrappedLabel(this, units, "methodNote", QString(), 15, 72, 220, 16);
+  auto* remove = AddCheckBox(this, units, "check1006", tr("Delete Encrypted File When Done"), 20,
+                             95 + kNoteRows, 124, 10);
   auto* allowNew = AddCheckBox(this, units, "check1007",
                                tr("Allow Decryption To File With Different Name Than Original"), 20,
-                               105, 202, 10);
+                               105 + kNoteRows, 202, 10);
   auto* stats =
       AddCheckBox(this, units, "check1008", tr("Show Stats When Complete"), 115, 50, 105, 10);
   SetTabOrder({ok, cancel, ask, m_method->Edit(), wipe, hidden, force, remove, allowNew, stats});
@@ -85,6 +93,10 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   Q_ASSERT(flags == std::size(m_flags));
   EncryptionMethod.clear();
 
+  FitDialogToTexts(this, units);
+
+  connect(m_method->Edit(), &QLineEdit::textChanged, this, &COptionsDlg::ShowMethodNote);
+  ReturnPressesTheDefaultButton(this);
   AddHelpKey(this, QStringLiteral("options"));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);
@@ -133,6 +145,22 @@ void COptionsDlg::OnInitDialog() {
   } else {
     PutText(m_method->Edit(), method, kMethodLimit);
     m_method->SetCurrentIndex(-1);
+  }
+  ShowMethodNote();
+}
+
+void COptionsDlg::ShowMethodNote() {
+  const MethodEntry* method = FindMethodByName(TakeTextBytes(m_method->Text(), EncryptionMethod));
+  const QString name = method ? QString::fromLatin1(method->cliWord.data(),
+                                                    static_cast<qsizetype>(method->cliWord.size()))
+                              : QString();
+  if (!method) {
+    m_methodNote->setText(tr("No method has this name: Strong is used, which protects the file."));
+  } else if (method->keyed) {
+    m_methodNote->setText(tr("%1 protects the file: only its password opens it.").arg(name));
+  } else {
+    m_methodNote->setText(
+        tr("%1 does not protect the file: anyone who knows the format can read it.").arg(name));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "settings/AppOptions.h"
 
 class QCheckBox;
+class QLabel;
 
 namespace quorvane {
 
@@ -40,9 +41,12 @@ class COptionsDlg : public QDialog, public AppOptions {
     QCheckBox* box;
   };
   void OnInitDialog();
+  // The note under the method list on what the method in the field does for the file.
+  void ShowMethodNote();
 
   Flag m_flags[7];
   SimpleComboBox* m_method;
+  QLabel* m_methodNote;
   bool m_initialised = false;
 };
 

@@ -1,7 +1,10 @@
 #include "dialogs/CProgressDlg.h"
 
+#include <QFile>
+
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -9,6 +12,7 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -34,7 +38,7 @@ CProgressDlg::CProgressDlg(QWidget* mainWindow)
   m_method->setAlignment(Qt::AlignCenter);
   m_method->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FitHeightToFont(m_method);
-  for (QLabel* label : {m_caption, m_source, m_target, m_method})
+  for (QLabel* label : {m_source, m_target})
     label->setMaximumSize(label->size());  // long paths are clipped, never widen the meter
 
   AddHelpKey(this, QStringLiteral("progress"));
@@ -51,13 +55,27 @@ void CProgressDlg::Begin(const std::string& caption, const std::string& sourcePa
   m_method->setText(CoreText(methodLine));
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
+  FitDialogToTexts(this, DialogUnits(font()));
   ShowMeter(this, m_mainWindow);
+  emit Begun(QString::fromStdString(caption), QFile::decodeName(sourcePath.c_str()));
 }
 
 void CProgressDlg::SetPercent(int percent) {
   m_bar->setValue(percent);
   // One bounded pass over pending events, so the copy always resumes.
   QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMilliseconds);
+}
+
+void CProgressDlg::ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                                std::uint64_t bytesTotal) {
+  m_source->setText(NameText(currentPath));
+  const QLocale locale;
+  const QString done = locale.formattedDataSize(static_cast<qint64>(bytesDone));
+  m_bar->setFormat(
+      bytesTotal == 0
+          ? done
+          : tr("%1 of %2").arg(done, locale.formattedDataSize(static_cast<qint64>(bytesTotal))));
+  m_bar->setTextVisible(true);
 }
 
 void CProgressDlg::DestroyWindow() {

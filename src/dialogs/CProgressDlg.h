@@ -33,6 +33,13 @@ class CProgressDlg : public QDialog, public ProgressMeter {
   void SetPercent(int percent) override;
   bool IsCancelled() const override { return m_bCancel == 1; }
   void DestroyWindow() override;
+  // The file now read or written in place of the source, and the bytes done on the bar.
+  void ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                    std::uint64_t bytesTotal) override;
+
+ signals:
+  // The meter was begun for this caption (as the operation gave it) and source.
+  void Begun(const QString& caption, const QString& sourcePath);
 
  protected:
   void reject() override;  // OnCancel

@@ -6,6 +6,7 @@
 #include "dialogs/CoreText.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 #include "format/Windows1252.h"
 
@@ -60,6 +61,7 @@ CStatsDlg::CStatsDlg(QWidget* parent) : QDialog(parent) {
     m_values[row]->setText(QString::fromLatin1(kRows[row].placeholder));
     LabelField(labels[row], m_values[row]);
   }
+  FitDialogToTexts(this, units);
   AddHelpKey(this, QStringLiteral("statistics"));
   ok->setDefault(true);
   ok->setFocus(Qt::OtherFocusReason);

@@ -10,6 +10,7 @@
 #include "dialogs/CoreText.h"
 #include "dialogs/MeterPlacement.h"
 #include "dialogs/TextBytes.h"
+#include "dialogs/TextFit.h"
 #include "dialogs/Widgets.h"
 
 namespace quorvane {
@@ -17,6 +18,8 @@ namespace {
 
 // How long Begin waits at most for the window system to show the new meter.
 constexpr int kExposeWaitMilliseconds = 1000;
+// How often a pass lets the window system and screen readers in.
+constexpr int kEventsEveryMilliseconds = 40;
 
 // Lets the window system draw: paint, expose and timer events run, user input waits until the
 // wipe is over, so nothing can be clicked while it runs. Two rounds: the first paints, the
@@ -45,6 +48,8 @@ void CWipeDlg::Begin() {
   m_bar->setRange(0, 100);
   m_bar->setValue(0);
   m_pass->setText(CoreText("Pass 1"));
+  FitWidthToText(m_pass, DialogUnits(font()));
+  m_bar->setAccessibleDescription(m_pass->text());
   // The events the meter lets run must not start another command over the file being wiped.
   if (m_mainWindow) {
     m_mainAcceptedDrops = m_mainWindow->acceptDrops();
@@ -61,16 +66,28 @@ void CWipeDlg::Begin() {
     QThread::msleep(2);
   }
   LetTheWindowSystemPaint();
+  m_sinceEvents.start();
 }
 
 void CWipeDlg::SetBar(int position) {
   m_bar->setValue(position);
   LetTheWindowSystemPaint();
+  m_sinceEvents.start();
+}
+
+void CWipeDlg::Working() {
+  if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMilliseconds) return;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  m_sinceEvents.start();
 }
 
 void CWipeDlg::SetPassLabel(const std::string& text) {
   m_pass->setText(CoreText(text));
+  FitWidthToText(m_pass, DialogUnits(font()));
+  // The bar is read with the pass it belongs to.
+  m_bar->setAccessibleDescription(m_pass->text());
   LetTheWindowSystemPaint();
+  m_sinceEvents.start();
 }
 
 void CWipeDlg::Close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <string>
 
@@ -24,6 +25,8 @@ class CWipeDlg : public QDialog, public WipeMeter {
   void Begin() override;
   void SetBar(int position) override;
   void SetPassLabel(const std::string& text) override;
+  // Lets the window system and screen readers reach the meter every few hundredths of a second.
+  void Working() override;
   void Close() override;
 
  protected:
@@ -34,6 +37,7 @@ class CWipeDlg : public QDialog, public WipeMeter {
   bool m_mainAcceptedDrops = false;
   QProgressBar* m_bar;
   QLabel* m_pass;
+  QElapsedTimer m_sinceEvents;  // since the window system last had its events
 };
 
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "dialogs/ChooserState.h"
+#include "dialogs/RecentFiles.h"
 
 #include "format/CryptName.h"
 
@@ -16,24 +17,30 @@ class QtFileDialogs : public FileDialogs {
  public:
   std::optional<QString> Choose(QWidget* owner, const FileRequest& request) override {
     const ChooserStateKeeper keepStateOut;
+    RecentFilesKeeper keepRecentFilesOut;
     QFileDialog dialog(owner, request.title);
-    if (QtOwnFileDialogWanted(QGuiApplication::platformName(), qgetenv(kQtFileDialogVariable))) {
-      // Qt's own chooser matches its name filters without regard to case.
+    if (QtOwnFileDialogWanted(QGuiApplication::platformName(), qgetenv(kQtFileDialogVariable)))
       dialog.setOption(QFileDialog::DontUseNativeDialog);
-      dialog.setNameFilters(request.filters);
-    } else {
-      // A desktop's chooser may match them case-sensitively, and would miss "a.CRP".
-      dialog.setNameFilters(CaseFreeFilters(request.filters));
-    }
+    // A desktop's chooser may match the patterns case-sensitively, and would miss "a.CRP"; each
+    // filter carries its case-free pattern after the one it shows. Qt's own chooser (also where
+    // no desktop's is found) shows the filter without that last pattern.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(CaseFreeFilters(request.filters));
     const bool save = request.kind == FileRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (request.kind == FileRequest::Kind::Folder) {
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+    }
     if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     // Saving over a file that exists was confirmed in the chooser; a new name needs no question.
-    return QFileInfo(chosen.front()).absoluteFilePath();
+    const QString path = QFileInfo(chosen.front()).absoluteFilePath();
+    keepRecentFilesOut.Chosen(path);
+    return path;
   }
 };
 
@@ -59,7 +66,7 @@ QStringList CaseFreeFilters(const QStringList& filters) {
         patterns += ch;
       }
     }
-    result << filter.left(open + 1) + patterns + filter.mid(close);
+    result << filter.left(close + 1) + QStringLiteral(" (") + patterns + u')';
   }
   return result;
 }

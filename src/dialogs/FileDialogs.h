@@ -13,8 +13,9 @@ namespace quorvane {
 // What a Browse button asks of the platform's file dialog.
 struct FileRequest {
   enum class Kind {
-    Open,  // the chosen file must exist
-    Save,  // asks before replacing a file that exists
+    Open,    // the chosen file must exist
+    Save,    // asks before replacing a file that exists
+    Folder,  // a folder that exists
   };
   Kind kind = Kind::Open;
   QString title;
@@ -50,8 +51,10 @@ bool QtOwnFileDialogWanted(const QString& platformName, const QByteArray& variab
 QStringList AllFilesFilters();
 QStringList CryptFilesFilters();
 
-// The filters with each letter of their patterns matching either case ("*.crp" becomes
-// "*.[cC][rR][pP]"), for choosers whose filters are case-sensitive.
+// The filters, each followed by its pattern with every letter matching either case
+// ("Crypt Files (*.crp)" becomes "Crypt Files (*.crp) (*.[cC][rR][pP])"): a chooser matches the
+// last pattern, also one whose filters are case-sensitive, and with its details hidden Qt's own
+// shows the filter as it was.
 QStringList CaseFreeFilters(const QStringList& filters);
 
 // The initial name the encryption dialog offers for the crypt: none for an empty source, else

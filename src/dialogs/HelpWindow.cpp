@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "dialogs/HelpAccessible.h"
+
 namespace quorvane {
 namespace {
 
@@ -50,6 +52,7 @@ QRect BesideRect(const QRect& mainFrame, const QSize& helpFrame, const QRect& sc
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QTextBrowser(parent) {
+  InstallHelpAccessibility();
   setObjectName(kHelpWindowName);
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -57,6 +60,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QTextBrowser(parent) {
   setOpenExternalLinks(true);
   resize(640, 560);
   setSource(QUrl(HelpFileUrl()));
+  verticalScrollBar()->setAccessibleName(tr("Scroll up and down"));
+  horizontalScrollBar()->setAccessibleName(tr("Scroll left and right"));
   auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
   closeKey->setContext(Qt::WindowShortcut);
   connect(closeKey, &QShortcut::activated, this, &QWidget::close);

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "dialogs/TextFit.h"
+
 namespace quorvane {
 namespace {
 
@@ -90,22 +92,6 @@ QLabel* AddWrappedLabel(QWidget* dialog, const DialogUnits& units, const char* o
   QLabel* label = NewLabel(dialog, units, objectName, text, x, y, width, height);
   label->setWordWrap(true);
   return label;
-}
-
-void FitWidthToText(QWidget* control, const DialogUnits& units) {
-  const QWidget* dialog = control->parentWidget();
-  int room = dialog ? dialog->width() - units.X(5) - control->x() : control->width();
-  if (dialog) {
-    const QRect own = control->geometry();
-    for (const QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const QRect place = other->geometry();
-      const bool sameRows = place.top() <= own.bottom() && own.top() <= place.bottom();
-      if (other != control && sameRows && place.left() >= own.right())
-        room = qMin(room, place.left() - units.X(5) - control->x());
-    }
-  }
-  const int wanted = qMin(control->sizeHint().width(), room);
-  if (wanted > control->width()) control->resize(wanted, control->height());
 }
 
 QLabel* AddSunkenLabel(QWidget* dialog, const DialogUnits& units, const char* objectName, int x,

@@ -62,12 +62,6 @@ void FitHeightToFont(QFrame* control);
 QLineEdit* AddEdit(QWidget* dialog, const DialogUnits& units, const char* objectName, int x, int y,
                    int width, int height);
 
-// Widens a control to the width its text needs, never past the dialog's right edge less
-// the 5-unit margin of the templates, nor to within 5 units of a control already placed to its
-// right on the same rows (it would lie over it and take its clicks), and never narrower than its
-// template width.
-void FitWidthToText(QWidget* control, const DialogUnits& units);
-
 // Makes label the buddy label of field, and gives field the label's text as its accessible name
 // (without mnemonic marks and the closing colon), so that a screen reader names the field.
 void LabelField(QLabel* label, QWidget* field);

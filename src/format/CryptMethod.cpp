@@ -18,6 +18,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    if (EqualIgnoringCase(text.substr(at, part.size()), part)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const MethodEntry* FindMethod(int methodNumber) {
@@ -55,15 +63,19 @@ std::string MethodWords(MethodsWanted wanted, std::string_view separator,
 
 CryptMethod MethodNumberFromName(std::string_view methodName) {
   // Tested in the list's order, a later match overwriting an earlier one. Trashed is matched by
-  // any name that contains "Trash"; the others only by their exact name.
+  // any name that contains "Trash"; the others only by their whole name.
   CryptMethod method = MethodNone;
   for (const MethodEntry& entry : kMethods) {
     const bool matches = entry.number == MethodTrashed
-                             ? methodName.find("Trash") != std::string_view::npos
-                             : methodName == entry.profileName;
+                             ? ContainsIgnoringCase(methodName, "Trash")
+                             : EqualIgnoringCase(methodName, entry.profileName);
     if (matches) method = entry.number;
   }
   return method;
+}
+
+const MethodEntry* FindMethodByName(std::string_view methodName) {
+  return FindMethod(MethodNumberFromName(methodName));
 }
 
 }  // namespace quorvane

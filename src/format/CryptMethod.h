@@ -35,9 +35,12 @@ struct MethodEntry {
   CryptFormatKind format;
 };
 
-// Every method, in the order the options list and the help offer them. Adding a method starts
-// here; the tests then name everything else it needs.
+// Every method, in the order the options list and the help offer them: Strong, the one that
+// protects a file, first, so that it is seen at once; then the classic four in their own order.
+// Adding a method starts here; the tests then name everything else it needs.
 inline constexpr std::array<MethodEntry, 5> kMethods{{
+    {MethodStrong, "Strong", "Strong", QUORVANE_TEXT("Core", "Strong (Method 5)"), true, true,
+     CryptFormatKind::Strong},
     {MethodQuick, "Quick", "Quick", QUORVANE_TEXT("Core", "Quick (Method 1)"), false, true,
      CryptFormatKind::Classic},
     {MethodSecure, "Secure", "Secure", QUORVANE_TEXT("Core", "Secure (Method 2)"), false, true,
@@ -46,8 +49,6 @@ inline constexpr std::array<MethodEntry, 5> kMethods{{
      CryptFormatKind::Classic},
     {MethodTrashed, "Trashed (See Help)", "Trashed", QUORVANE_TEXT("Core", "Trashed (Method 4)"),
      false, false, CryptFormatKind::Classic},
-    {MethodStrong, "Strong", "Strong", QUORVANE_TEXT("Core", "Strong (Method 5)"), true, true,
-     CryptFormatKind::Strong},
 }};
 
 // The row of a method number (as read from a header, signed), nullptr for a number no method has.
@@ -61,8 +62,11 @@ enum class MethodsWanted { All, Keyed, Unkeyed };
 std::string MethodWords(MethodsWanted wanted, std::string_view separator,
                         std::string_view lastSeparator);
 
-// The method number of an options' method name: each row's profile name exactly, and for
-// Trashed any name that contains "Trash"; anything else 0. Case-sensitive.
+// The method number of an options' method name: each row's profile name, and for Trashed any
+// name that contains "Trash", compared without regard to case (as -m takes its word); anything
+// else 0.
 CryptMethod MethodNumberFromName(std::string_view methodName);
+// The row of an options' method name by that rule; nullptr for a name that names no method.
+const MethodEntry* FindMethodByName(std::string_view methodName);
 
 }  // namespace quorvane

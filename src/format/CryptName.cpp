@@ -18,6 +18,12 @@ std::string DefaultCryptName(const std::string& source) {
   return ReplaceExtension(source, ".crp");
 }
 
+std::string FolderCryptName(const std::string& folder) {
+  std::string name = folder;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name + ".crp";
+}
+
 std::string ForceCrpExtension(const std::string& cryptName) {
   return ReplaceExtension(cryptName, ".CRP");
 }

@@ -17,6 +17,10 @@ std::string ReplaceExtension(const std::string& name, std::string_view extension
 // "/my.files/report.txt" gives "/my.files/report.crp", "/d/notes" gives "/d/notes.crp".
 std::string DefaultCryptName(const std::string& source);
 
+// The crypt name proposed for a folder: its name with ".crp" added, a "." in it kept
+// ("/d/photos.2023/" gives "/d/photos.2023.crp").
+std::string FolderCryptName(const std::string& folder);
+
 // The crypt name with the extension ".CRP" forced on it, as the ForceCryptToHaveCRPExtention
 // option asks: "/data/my.dir/report.doc" gives "/data/my.dir/report.CRP".
 std::string ForceCrpExtension(const std::string& cryptName);

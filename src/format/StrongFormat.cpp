@@ -31,6 +31,25 @@ void CopyOut(std::string_view in, std::size_t offset, std::array<unsigned char, 
   std::memcpy(out.data(), in.data() + offset, N);
 }
 
+std::string BuildPrefix(unsigned char version, std::uint32_t sizeField,
+                        const Parameters& parameters) {
+  std::string header;
+  header.reserve(kHeaderBytes);
+  header += "AX1";
+  header += static_cast<char>(kMethodByte);
+  header += LowerHex(sizeField, 8);
+  header += LowerHex(static_cast<std::uint32_t>(kHeaderBytes), 4);
+  header += static_cast<char>(kHeaderBytes);  // the name offset: the name field is empty
+  header += '\0';
+  header += static_cast<char>(version);
+  header += static_cast<char>(kKdfArgon2id);
+  PutLe(header, parameters.passes, 4);
+  PutLe(header, parameters.memoryKiB, 4);
+  header.append(reinterpret_cast<const char*>(parameters.salt.data()), kSaltBytes);
+  header.append(reinterpret_cast<const char*>(parameters.noncePrefix.data()), kNoncePrefixBytes);
+  return header;
+}
+
 }  // namespace
 
 std::uint32_t SizeFieldFor(std::uint64_t originalLength) {
@@ -38,21 +57,16 @@ std::uint32_t SizeFieldFor(std::uint64_t originalLength) {
 }
 
 std::string BuildHeaderPrefix(std::uint64_t originalLength, const Parameters& parameters) {
-  std::string header;
-  header.reserve(kHeaderBytes);
-  header += "AX1";
-  header += static_cast<char>(kMethodByte);
-  header += LowerHex(SizeFieldFor(originalLength), 8);
-  header += LowerHex(static_cast<std::uint32_t>(kHeaderBytes), 4);
-  header += static_cast<char>(kHeaderBytes);  // the name offset: the name field is empty
-  header += '\0';
-  header += static_cast<char>(kFormatVersion);
-  header += static_cast<char>(kKdfArgon2id);
-  PutLe(header, parameters.passes, 4);
-  PutLe(header, parameters.memoryKiB, 4);
-  header.append(reinterpret_cast<const char*>(parameters.salt.data()), kSaltBytes);
-  header.append(reinterpret_cast<const char*>(parameters.noncePrefix.data()), kNoncePrefixBytes);
-  return header;
+  return BuildPrefix(kFormatVersion, SizeFieldFor(originalLength), parameters);
+}
+
+std::string BuildStreamHeaderPrefix(StreamContents contents, const Parameters& parameters) {
+  return BuildPrefix(kStreamFormatVersion, static_cast<std::uint32_t>(contents), parameters);
+}
+
+unsigned char HeaderVersion(std::string_view bytes) {
+  if (bytes.size() <= kVersionOffset || bytes[kRecordOffset] != '\0') return 0;
+  return static_cast<unsigned char>(bytes[kVersionOffset]);
 }
 
 ParsedHeader ParseHeader(std::string_view bytes) {
@@ -64,8 +78,8 @@ ParsedHeader ParseHeader(std::string_view bytes) {
   }
   if (bytes.size() < kVersionOffset + 1) return parsed;
   // The version is judged before the rest, so a later format is named as such.
-  if (bytes[kRecordOffset] == '\0' &&
-      static_cast<unsigned char>(bytes[kVersionOffset]) > kFormatVersion) {
+  const unsigned char version = HeaderVersion(bytes);
+  if (version > kStreamFormatVersion) {
     parsed.verdict = HeaderVerdict::UnsupportedVersion;
     return parsed;
   }
@@ -76,9 +90,13 @@ ParsedHeader ParseHeader(std::string_view bytes) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
   });
   if (!hexDigits || bytes.substr(12, 4) != LowerHex(kHeaderBytes, 4) ||
-      static_cast<unsigned char>(bytes[16]) != kHeaderBytes || bytes[kRecordOffset] != '\0' ||
-      static_cast<unsigned char>(bytes[kVersionOffset]) != kFormatVersion ||
+      static_cast<unsigned char>(bytes[16]) != kHeaderBytes || version == 0 ||
       static_cast<unsigned char>(bytes[kKdfOffset]) != kKdfArgon2id) {
+    return parsed;
+  }
+  const auto sizeField = static_cast<std::uint32_t>(std::stoul(std::string(sizeText), nullptr, 16));
+  if (version == kStreamFormatVersion &&
+      sizeField > static_cast<std::uint32_t>(StreamContents::Folder)) {
     return parsed;
   }
   const auto passes = static_cast<std::uint32_t>(GetLe(bytes, kPassesOffset, 4));
@@ -92,7 +110,8 @@ ParsedHeader ParseHeader(std::string_view bytes) {
   CopyOut(bytes, kSaltOffset, parsed.parameters.salt);
   CopyOut(bytes, kNoncePrefixOffset, parsed.parameters.noncePrefix);
   CopyOut(bytes, kKeyCheckOffset, parsed.keyCheck);
-  parsed.sizeField = static_cast<std::uint32_t>(std::stoul(std::string(sizeText), nullptr, 16));
+  parsed.sizeField = sizeField;
+  parsed.version = version;
   parsed.verdict = HeaderVerdict::Sound;
   return parsed;
 }
@@ -159,6 +178,19 @@ std::optional<std::uint64_t> FileLengthForCrypt(std::uint64_t cryptLength) {
 
 std::uint64_t DataChunkOffset(std::uint64_t chunkNumber) {
   return kHeaderBytes + kSealedInfoBytes + chunkNumber * kSealedChunkBytes;
+}
+
+std::uint64_t StreamChunkCount(std::uint64_t contentsLength) {
+  return std::max<std::uint64_t>(1, DataChunkCount(contentsLength));
+}
+
+std::optional<std::uint64_t> StreamLengthForCrypt(std::uint64_t cryptLength) {
+  // Besides the one empty chunk of an empty stream, the lengths are those of version 1 with at
+  // least one data chunk.
+  if (cryptLength == DataChunkOffset(0) + kTagBytes) return 0;
+  const std::optional<std::uint64_t> length = FileLengthForCrypt(cryptLength);
+  if (!length || *length == 0) return std::nullopt;
+  return length;
 }
 
 }  // namespace quorvane::strong

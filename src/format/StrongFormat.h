@@ -18,10 +18,22 @@
 // modification time) in a chunk of its own, then the file's bytes in chunks of 64 KiB. Each
 // chunk's nonce holds its number and whether it is the last; the whole header is its associated
 // data.
+//
+// Format version 2, the stream form, holds contents whose length is known only at their end
+// (standard input, a folder's archive): its size field says what the contents are instead of
+// how long they are, its information chunk records no length, and it always has at least one
+// data chunk, so the last-chunk flag of its last chunk proves where the contents end.
 namespace quorvane::strong {
 
 inline constexpr unsigned char kMethodByte = 5;
 inline constexpr unsigned char kFormatVersion = 1;
+inline constexpr unsigned char kStreamFormatVersion = 2;
+
+// What a stream crypt holds: its header's size field, in version 2.
+enum class StreamContents : std::uint32_t {
+  Bytes = 0,   // the bytes of a stream (standard input)
+  Folder = 1,  // a folder as a POSIX pax archive
+};
 inline constexpr unsigned char kKdfArgon2id = 2;  // libsodium's ARGON2ID13
 
 inline constexpr std::size_t kSaltBytes = 16;
@@ -74,6 +86,8 @@ struct Parameters {
 
 // The header without its key check (kKeyCheckOffset bytes): the associated data of the check.
 std::string BuildHeaderPrefix(std::uint64_t originalLength, const Parameters& parameters);
+// The same for a stream crypt (version 2) of these contents.
+std::string BuildStreamHeaderPrefix(StreamContents contents, const Parameters& parameters);
 
 enum class HeaderVerdict {
   Sound,
@@ -84,13 +98,18 @@ enum class HeaderVerdict {
 
 struct ParsedHeader {
   HeaderVerdict verdict = HeaderVerdict::Damaged;
+  unsigned char version = 0;  // kFormatVersion or kStreamFormatVersion
   Parameters parameters;
   Tag keyCheck{};
-  std::uint32_t sizeField = 0;  // the header's original-size field
+  std::uint32_t sizeField = 0;  // the original-size field; in version 2 the StreamContents
 };
 
+// The format version a Strong header (at least kVersionOffset + 1 bytes) names, 0 for none.
+unsigned char HeaderVersion(std::string_view headerBytes);
+
 // Checks every field of a header (the bytes read from the start of a crypt, at least
-// kHeaderBytes of them for a sound one) without allocating anything on its word.
+// kHeaderBytes of them for a sound one) without allocating anything on its word. Both versions
+// are sound; a version 2 header only with a known StreamContents in its size field.
 ParsedHeader ParseHeader(std::string_view headerBytes);
 
 // The original-size field's value for a file of this length.
@@ -102,9 +121,10 @@ std::uint64_t ChunkCounter(std::uint64_t chunkNumber, bool last);
 
 // What the information chunk carries.
 struct FileInfo {
-  std::string name;  // as the file was opened for encryption
-  std::uint64_t length = 0;
-  std::uint32_t mode = 0;  // permission bits (07777)
+  std::string name;  // as the file was opened for encryption; a folder's own name; none for a
+                     // stream
+  std::uint64_t length = 0;  // 0 in a stream crypt, which records no length
+  std::uint32_t mode = 0;    // permission bits (07777)
   std::int64_t mtimeSeconds = 0;
   std::uint32_t mtimeNanoseconds = 0;
 };
@@ -120,5 +140,11 @@ std::uint64_t DataChunkCount(std::uint64_t fileLength);
 std::optional<std::uint64_t> FileLengthForCrypt(std::uint64_t cryptLength);
 // Where data chunk n (0-based) starts in the crypt.
 std::uint64_t DataChunkOffset(std::uint64_t chunkNumber);
+
+// A stream crypt's data chunks for contents of this length: at least one (an empty stream has
+// one empty chunk).
+std::uint64_t StreamChunkCount(std::uint64_t contentsLength);
+// The contents' length a stream crypt of this length holds, nullopt when no contents give it.
+std::optional<std::uint64_t> StreamLengthForCrypt(std::uint64_t cryptLength);
 
 }  // namespace quorvane::strong

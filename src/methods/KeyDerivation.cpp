@@ -17,8 +17,8 @@ namespace {
 // Seconds per pass over 1 GiB: measured on the slower machines the program runs on, with the
 // time taking the memory included.
 constexpr double kSecondsPerGiBPass = 1.75;
-// How often the meter moves and is asked for a cancel.
-constexpr auto kWatchInterval = std::chrono::milliseconds(40);
+// How often the meter moves and is asked for a cancel: the window answers within this time.
+constexpr auto kWatchInterval = std::chrono::milliseconds(20);
 
 double GiBPasses(const Parameters& parameters) {
   return static_cast<double>(parameters.passes) * static_cast<double>(parameters.memoryKiB) /

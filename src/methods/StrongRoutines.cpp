@@ -40,6 +40,16 @@ std::uint64_t DataCounter(std::uint64_t chunk, std::uint64_t chunkCount) {
   return ChunkCounter(chunk + 1, chunk + 1 == chunkCount);
 }
 
+// The contents' length a crypt of cryptLength holds under its parsed header: a version 1 header's
+// size field must agree with it. nullopt when no contents give that length.
+std::optional<std::uint64_t> ContentsLengthOf(const ParsedHeader& parsed,
+                                              std::uint64_t cryptLength) {
+  if (parsed.version == kStreamFormatVersion) return StreamLengthForCrypt(cryptLength);
+  const std::optional<std::uint64_t> length = FileLengthForCrypt(cryptLength);
+  if (!length || SizeFieldFor(*length) != parsed.sizeField) return std::nullopt;
+  return length;
+}
+
 }  // namespace
 
 RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
@@ -59,13 +69,14 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
 
   const std::uint64_t length = info.length;
   const std::uint64_t chunkCount = DataChunkCount(length);
-  target.WriteAt(header.data(), header.size(), 0);
+  // Written in order from the start, so the target may be a pipe.
+  target.Write(header.data(), header.size());
   std::string sealedInfo = std::move(*infoBytes);
   sealedInfo.resize(kSealedInfoBytes);
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
   cipher.Seal(ChunkCounter(0, chunkCount == 0), header, infoData, kInfoBytes, infoData,
               infoData + kInfoBytes);
-  target.WriteAt(sealedInfo.data(), sealedInfo.size(), kHeaderBytes);
+  target.Write(sealedInfo.data(), sealedInfo.size());
 
   const StageMaker seal = [&]() -> BatchStage {
     return [&, workerCipher = ChunkCipher(subkey)](std::uint64_t first, std::size_t count,
@@ -85,7 +96,7 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
   const BatchStage write = [&](std::uint64_t first, std::size_t count,
                                const BatchBuffers& buffers) {
     const std::size_t bytes = BatchSealedBytes(first, count, length);
-    target.WriteAt(buffers.output, bytes, DataChunkOffset(first));
+    target.Write(buffers.output, bytes);
     // The disk takes each batch while the next ones are sealed, so the flush at the end has
     // little left to wait for.
     StartWriteback(target, DataChunkOffset(first), bytes);
@@ -99,7 +110,6 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
     window.Destroy();
     return RunEnd::Cancelled;
   }
-  target.Seek(0, CFile::end);
   meter.SetPercent(100);
   window.Destroy();
   return RunEnd::Done;
@@ -119,10 +129,7 @@ HeaderCheck CheckCryptHeader(CFile& crypt) {
     case HeaderVerdict::Damaged:
       return {OpenVerdict::Damaged, {}};
   }
-  const std::optional<std::uint64_t> fileLength = FileLengthForCrypt(crypt.GetLength());
-  if (!fileLength || SizeFieldFor(*fileLength) != parsed.sizeField) {
-    return {OpenVerdict::Damaged, {}};
-  }
+  if (!ContentsLengthOf(parsed, crypt.GetLength())) return {OpenVerdict::Damaged, {}};
   return {OpenVerdict::Opened, parsed.parameters};
 }
 
@@ -138,11 +145,10 @@ OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
   std::string header(kHeaderBytes, '\0');
   header.resize(crypt.ReadAt(header.data(), header.size(), 0));
   const ParsedHeader parsed = ParseHeader(header);
-  const std::optional<std::uint64_t> fileLength = FileLengthForCrypt(crypt.GetLength());
-  if (parsed.verdict != HeaderVerdict::Sound || !fileLength ||
-      SizeFieldFor(*fileLength) != parsed.sizeField) {
-    return OpenVerdict::Damaged;
-  }
+  if (parsed.verdict != HeaderVerdict::Sound) return OpenVerdict::Damaged;
+  const std::optional<std::uint64_t> length = ContentsLengthOf(parsed, crypt.GetLength());
+  if (!length) return OpenVerdict::Damaged;
+  const bool stream = parsed.version == kStreamFormatVersion;
   const std::string_view prefix = std::string_view(header).substr(0, kKeyCheckOffset);
   Key subkey = ChunkSubkey(key, parsed.parameters.noncePrefix);
   ChunkCipher cipher(subkey);
@@ -155,14 +161,19 @@ OpenVerdict OpenCryptWithKey(CFile& crypt, Key key, OpenedCrypt& opened) {
     return OpenVerdict::Damaged;
   }
   auto* infoData = reinterpret_cast<unsigned char*>(sealedInfo.data());
-  if (!cipher.Open(ChunkCounter(0, *fileLength == 0), header, infoData, kInfoBytes,
+  // A stream crypt always has a data chunk after its information chunk.
+  if (!cipher.Open(ChunkCounter(0, !stream && *length == 0), header, infoData, kInfoBytes,
                    infoData + kInfoBytes, infoData)) {
     return OpenVerdict::Damaged;
   }
   std::optional<FileInfo> info = DecodeInfo(std::string_view(sealedInfo).substr(0, kInfoBytes));
-  if (!info || info->length != *fileLength) return OpenVerdict::Damaged;
+  // A stream crypt records no length: only its end tells it.
+  if (!info || info->length != (stream ? 0 : *length)) return OpenVerdict::Damaged;
+  info->length = *length;
 
   opened.header = std::move(header);
+  opened.version = parsed.version;
+  opened.contents = static_cast<StreamContents>(stream ? parsed.sizeField : 0);
   opened.parameters = parsed.parameters;
   opened.info = std::move(*info);
   opened.chunkKey = std::move(subkey);
@@ -173,7 +184,8 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
                      const std::string& targetPath, ProgressMeter& meter) {
   const std::uint64_t total = crypt.GetLength();
   const std::uint64_t length = opened.info.length;
-  const std::uint64_t chunkCount = DataChunkCount(length);
+  const std::uint64_t chunkCount =
+      opened.version == kStreamFormatVersion ? StreamChunkCount(length) : DataChunkCount(length);
 
   meter.Begin(QUORVANE_TEXT("Core", "Decrypting File:"), crypt.GetFilePath(), targetPath,
               QUORVANE_TEXT("Core", "Using Strong Decryption Method"));

@@ -25,7 +25,8 @@ using PlainReader =
 // How a run ended. On a cancel the meter's window is already down; the caller says so.
 enum class RunEnd { Done, Cancelled, Damaged };
 
-// Writes a whole Strong crypt into the empty target: the header (from the key and parameters),
+// Writes a whole Strong crypt into the empty target, in order from its start (it may be a pipe):
+// the header (from the key and parameters),
 // the information chunk and the data chunks read through read. The meter shows sourcePath and
 // the target, with the block loop's progress and cancel rules. Done or Cancelled; file errors
 // propagate.
@@ -37,9 +38,11 @@ RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInf
 // information chunk authentic.
 struct OpenedCrypt {
   std::string header;  // kHeaderBytes
+  unsigned char version = kFormatVersion;
+  StreamContents contents = StreamContents::Bytes;  // of a stream crypt (version 2)
   Parameters parameters;
-  FileInfo info;
-  Key chunkKey;  // the chunks' subkey (ChunkSubkey); the password's key is not kept
+  FileInfo info;  // its length that of the contents, as the crypt's length gives it
+  Key chunkKey;   // the chunks' subkey (ChunkSubkey); the password's key is not kept
 };
 
 enum class OpenVerdict {
@@ -52,7 +55,7 @@ enum class OpenVerdict {
 };
 
 // The crypt's header checked before any key is derived: Opened (with the parameters to derive
-// the key with) when it is sound, in range and agrees with the crypt's length.
+// the key with) when it is sound, in range and agrees with the crypt's length. Either version.
 struct HeaderCheck {
   OpenVerdict verdict = OpenVerdict::Damaged;
   Parameters parameters;

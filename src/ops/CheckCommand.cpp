@@ -31,6 +31,9 @@ Outcome OnFileCheck(AppState& /*app*/, Desktop& desktop, const std::string& cryp
       desktop.Message(kCancelledText, MessageIcon::Information);
       return Outcome::Cancelled;
   }
+  if (const std::string contents = unlocked.object->CheckedContents(); !contents.empty()) {
+    desktop.Message(contents, MessageIcon::Information);
+  }
   desktop.Message(QUORVANE_TEXT("Core", "The password you gave for this file is correct."),
                   MessageIcon::Information);
   return Outcome::Completed;

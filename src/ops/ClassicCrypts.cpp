@@ -134,6 +134,19 @@ class ClassicFormat final : public CryptFormat {
  public:
   // The header holds the length in 32 bits; a longer original would get a body cut short.
   std::optional<Refusal> SourceRefusal(const PlainSource& source) const override {
+    // A classic header records one file's length.
+    if (source.kind == SourceKind::Folder) {
+      return Refusal{QUORVANE_TEXT("Core",
+                                   "Only the Strong method holds folders: choose Strong to "
+                                   "encrypt a folder."),
+                     MessageIcon::Exclamation, Outcome::Refused};
+    }
+    if (source.kind == SourceKind::Stream) {
+      return Refusal{QUORVANE_TEXT("Core",
+                                   "Only the Strong method holds standard input: choose Strong to "
+                                   "encrypt it."),
+                     MessageIcon::Exclamation, Outcome::Refused};
+    }
     if (source.length <= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     return Refusal{kTooLargeText, MessageIcon::Stop, Outcome::Refused};
   }
@@ -166,7 +179,7 @@ class ClassicFormat final : public CryptFormat {
     }
     if (!AnySignatureMatches(header, SignaturesForTypedPassword(password.view()))) {
       desktop.Message(kWrongPasswordText, MessageIcon::Exclamation);
-      return {nullptr, Outcome::Refused};
+      return {nullptr, Outcome::Refused, true};
     }
     return {std::make_unique<ClassicUnlockedCrypt>(crypt, header)};
   }

@@ -5,6 +5,13 @@
 // The texts that more than one command shows, or that a desktop shows for the commands.
 namespace quorvane {
 
+// An input that does not open, as each command says it.
+inline constexpr char kOpenForEncryptionText[] =
+    QUORVANE_TEXT("Core", "Cannot open file selected for encryption. Process aborted.");
+inline constexpr char kOpenForDecryptionText[] =
+    QUORVANE_TEXT("Core", "Unable to open file for decryption.");
+inline constexpr char kOpenForUpgradeText[] =
+    QUORVANE_TEXT("Core", "Unable to open file for upgrade.");
 inline constexpr char kCannotCreateCryptText[] =
     QUORVANE_TEXT("Core", "Cannot create encrypted file. Process aborted.");
 inline constexpr char kCannotCreateFileText[] =
@@ -24,6 +31,10 @@ inline constexpr char kCostlyCryptQuestion[] =
                   "memory for each password tried. Open it anyway?");
 inline constexpr char kDecryptCancelledText[] =
     QUORVANE_TEXT("Core", "Decryption Operation Cancelled.");
+inline constexpr char kDamagedCryptText[] = QUORVANE_TEXT(
+    "Core",
+    "This crypt is damaged or has been altered, so it cannot be decrypted. Nothing was written, "
+    "and the crypt is kept.");
 inline constexpr char kDecryptCompletedText[] =
     QUORVANE_TEXT("Core", "Decryption Process Completed.");
 

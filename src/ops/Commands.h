@@ -17,10 +17,16 @@ enum class Outcome {
   Failed,     // an open, create or file error ended it
 };
 
+// What a decryption put in place: a file, or a whole folder.
+enum class RestoredKind { File, Folder };
+
 // The five commands and the statistics routine, run on the application state and a desktop.
 // pendingFile is the file handed over by a drop or the command line (empty when none): Encrypt
 // and Decrypt preset it as their locked source, Open dispatches it; the others ignore it.
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
+// Encrypts a folder into one Strong crypt beside it, FOLDER.crp: the folder chooser (unless a
+// folder is pending, as a dropped one is), then the password.
+Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& pendingFolder);
 Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingFile);
 Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile);
 Outcome OnFileStatistics(AppState& app, Desktop& desktop, const std::string& pendingFile);

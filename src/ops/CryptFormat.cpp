@@ -37,21 +37,28 @@ const CryptFormat& FormatOf(const MethodEntry& method) {
   return FormatOfKind(method.format);
 }
 
-const CryptFormat& FormatOfMethodName(std::string_view methodName) {
-  const MethodEntry* method = FindMethod(MethodNumberFromName(methodName));
-  return method ? FormatOf(*method) : ClassicCrypts();
-}
-
 const CryptFormat& FormatOfHeader(const CryptHeader& header) {
   const MethodEntry* method = FindMethod(header.Method());
   return method ? FormatOf(*method) : ClassicCrypts();
 }
 
-const MethodEntry& UpgradeMethod() {
+const MethodEntry& ProtectingMethod() {
   for (const MethodEntry& method : kMethods) {
     if (method.keyed) return method;
   }
-  return kMethods.back();
+  return kMethods.front();
+}
+
+const MethodEntry& NewCryptMethod(AppState& app, Desktop& desktop) {
+  if (const MethodEntry* named = FindMethodByName(app.options.EncryptionMethod)) return *named;
+  if (!app.unknownMethodTold) {
+    app.unknownMethodTold = true;
+    desktop.Message(
+        FillText(QUORVANE_TEXT("Core", "The profile names no known method (%1); Strong is used."),
+                 {app.options.EncryptionMethod}),
+        MessageIcon::Information);
+  }
+  return ProtectingMethod();
 }
 
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "format/CryptMethod.h"
+#include "ops/AppState.h"
 #include "ops/Commands.h"
 #include "platform/FileStamp.h"
 #include "platform/Notices.h"
@@ -17,12 +18,31 @@ namespace quorvane {
 class CFile;
 class CryptHeader;
 class Desktop;
+class ProgressMeter;
 class SecretBuffer;
+struct FileNames;
 
 // Reads count bytes of a new crypt's plaintext from offset into buffer; called from several
 // threads at once, each on its own range.
 using PlainReader =
     std::function<void(std::uint64_t offset, unsigned char* buffer, std::size_t count)>;
+
+// Takes contents in order.
+using ContentsSink = std::function<void(const unsigned char* bytes, std::size_t count)>;
+// Writes all the contents into the sink, in order, moving the meter (begun by the caller) as it
+// goes; false when the user cancelled there. File errors propagate.
+using ContentsWriter = std::function<bool(const ContentsSink& sink, ProgressMeter& meter)>;
+// Gives contents in order, a piece at a time: count 0 at their end; false when they cannot be
+// had (damage, told by nobody yet). Bytes stay valid until the next call.
+using ContentsPuller = std::function<bool(const unsigned char*& bytes, std::size_t& count)>;
+
+// What a new crypt holds: one file, whose length is known before its bytes are read, or
+// contents known only at their end.
+enum class SourceKind {
+  File,
+  Stream,  // the bytes of standard input
+  Folder,  // a folder, as a POSIX pax archive
+};
 
 // The bytes a new crypt is made of, and what it records of them: an original file being
 // encrypted, or the body of a crypt being upgraded.
@@ -39,6 +59,13 @@ struct PlainSource {
   // The open original, read from its current position (the block routines); nullptr where the
   // bytes come only through read.
   CFile* file = nullptr;
+
+  // A stream or a folder: length and read are unused, and writeContents gives the bytes, once.
+  SourceKind kind = SourceKind::File;
+  ContentsWriter writeContents;
+  // The read-back of such contents: true when those the crypt gives back (pulled in order) are
+  // what the source now holds. Unset where they cannot be read again (standard input).
+  std::function<bool(const ContentsPuller& pull)> givesBack;
 };
 
 // What a command is told when a step refuses: the text, its icon and how the command ends.
@@ -59,6 +86,8 @@ template <typename T>
 struct Made {
   std::unique_ptr<T> object;
   Outcome end = Outcome::Completed;  // how the command ends when object is null
+  // Unlock only: the password was wrong (the user was told); another one may be tried.
+  bool wrongPassword = false;
 };
 
 // A new crypt, ready to be written once its output exists: its header built, or its key derived.
@@ -87,6 +116,19 @@ enum class BodyCheck {
   Cancelled,  // the user cancelled a check that reads the body
 };
 
+// What a restore left.
+struct Restored {
+  Outcome end = Outcome::Completed;  // how the command ends when nothing stands under name
+  std::string name;                  // what stands revealed (empty when nothing does)
+  bool whole = true;                 // false: only part of the contents (the crypt was cut)
+  RestoredKind kind = RestoredKind::File;
+};
+
+// A restore that ended with nothing revealed.
+inline Restored NothingRestored(Outcome end) {
+  return {end, std::string(), true, RestoredKind::File};
+}
+
 // A crypt whose password was accepted, positioned at its body. It reads the crypt file it was
 // opened from, which its caller holds open.
 class UnlockedCrypt {
@@ -106,7 +148,23 @@ class UnlockedCrypt {
   virtual unsigned RestoredPermissions() const = 0;
   // The original's bytes and what the crypt records of it, for a crypt of another format.
   virtual PlainSource Plaintext() = 0;
+
+  // False for contents that record no name of their own (standard input's), which restore only
+  // under a name the user gives.
+  virtual bool NamesItsContents() const { return true; }
+  // A line on what the crypt holds once CheckBody found it intact (a folder's files), or empty.
+  virtual std::string CheckedContents() const { return {}; }
+  // Restores the contents under targetName (the user agreed to replace a file there when
+  // givenNames says so): the output is made under a temporary name, decrypted into and revealed
+  // as RestoreIntoFile does for a file.
+  virtual Restored Restore(const std::string& targetName, const FileNames* givenNames,
+                           Desktop& desktop);
 };
+
+// The restore of a crypt that holds one file: the output is begun under targetName (with the
+// replace question), the body decrypted into it, and revealed with the restored permissions.
+Restored RestoreIntoFile(UnlockedCrypt& unlocked, const std::string& targetName,
+                         const FileNames* givenNames, Desktop& desktop);
 
 // One crypt format: how a crypt is made, and how it is opened with its password.
 class CryptFormat {
@@ -114,7 +172,7 @@ class CryptFormat {
   virtual ~CryptFormat() = default;
   // Why this format cannot hold the source, checked before a new password is asked.
   virtual std::optional<Refusal> SourceRefusal(const PlainSource& source) const = 0;
-  // Makes a new crypt of the source ready: methodName is the options' method text.
+  // Makes a new crypt of the source ready: methodName is the method's profile name.
   virtual Made<NewCrypt> Prepare(const PlainSource& source, const SecretBuffer& password,
                                  std::string_view methodName, Desktop& desktop) const = 0;
   // Runs the decryption's checks, each with its message, on the crypt open from its start with
@@ -125,12 +183,14 @@ class CryptFormat {
 
 // The format of a method's crypts, from the method table.
 const CryptFormat& FormatOf(const MethodEntry& method);
-// The format of the options' method text: a name the table does not know makes a classic crypt
-// (method 0, a Quick body).
-const CryptFormat& FormatOfMethodName(std::string_view methodName);
 // The format a header says it is; the classic format for anything else (which refuses it).
 const CryptFormat& FormatOfHeader(const CryptHeader& header);
-// The method an upgrade makes: the first of the table whose key comes from the password.
-const MethodEntry& UpgradeMethod();
+// The first method of the table whose key comes from the password (Strong): what an upgrade
+// makes, and what a method name that names no method gives.
+const MethodEntry& ProtectingMethod();
+// The method of a new crypt: the one the options' method text names, in any case. A text that
+// names none gives ProtectingMethod(), and the user is told once per run (information icon), so
+// that a typo in the profile never makes a crypt that protects nothing.
+const MethodEntry& NewCryptMethod(AppState& app, Desktop& desktop);
 
 }  // namespace quorvane

@@ -6,14 +6,49 @@
 #include "ops/CryptFormat.h"
 #include "ops/DecryptTarget.h"
 #include "ops/Desktop.h"
-#include "ops/ReplaceConsent.h"
 #include "ops/UnlockCrypt.h"
 #include "platform/CFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/NameCheck.h"
-#include "platform/OutputFile.h"
 
 namespace quorvane {
+
+namespace {
+
+// The file the crypt restores when the user named none: its recorded name, placed as the
+// recorded-place rules say; nullopt when the user cancelled (and was told).
+std::optional<std::string> RecordedTarget(const UnlockedCrypt& unlocked,
+                                          const std::string& cryptName, Desktop& desktop) {
+  const HeaderTarget recorded =
+      TargetNameFromRecordedName(unlocked.RecordedName(), cryptName, desktop);
+  if (!recorded.cancelled) return recorded.name;
+  desktop.Message(kDecryptCancelledText, MessageIcon::Information);
+  return std::nullopt;
+}
+
+// The name the crypt restores to when the user named none: the recorded one, or for contents
+// that record none, one the user gives; nullopt when there is none (the user told).
+std::optional<std::string> TargetOf(const UnlockedCrypt& unlocked, const std::string& cryptName,
+                                    Desktop& desktop) {
+  if (unlocked.NamesItsContents()) return RecordedTarget(unlocked, cryptName, desktop);
+  return desktop.AskUnnamedTarget(cryptName);
+}
+
+// Removes the decrypted crypt, only while its name leads to the crypt that was read. Removing a
+// file takes its folder's leave, not the file's: a read-only crypt goes too. A file put under
+// the crypt's name meanwhile is not the crypt, and stays: the run then does not complete.
+Outcome RemoveDecryptedCrypt(const std::string& cryptName, const FileIdentity& readCrypt,
+                             Desktop& desktop) {
+  if (RemoveIfStill(cryptName, readCrypt)) return Outcome::Completed;
+  desktop.Message(FillText(QUORVANE_TEXT("Core",
+                                         "%1 is no longer the crypt that was decrypted: it was "
+                                         "changed or replaced meanwhile, so it was not deleted."),
+                           {cryptName}),
+                  MessageIcon::Exclamation);
+  return Outcome::Failed;
+}
+
+}  // namespace
 
 Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
   if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
@@ -36,45 +71,22 @@ Outcome OnFileDecrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // What the removal at the end checks against: only the crypt that was read is removed.
   const FileIdentity readCrypt = IdentityOf(crypt);
   if (targetName.empty()) {
-    const HeaderTarget recorded =
-        TargetNameFromRecordedName(unlocked.object->RecordedName(), cryptName, desktop);
-    if (recorded.cancelled) {
-      desktop.Message(kDecryptCancelledText, MessageIcon::Information);
-      return Outcome::Cancelled;
-    }
-    targetName = recorded.name;
+    const std::optional<std::string> target = TargetOf(*unlocked.object, cryptName, desktop);
+    if (!target) return Outcome::Cancelled;
+    targetName = *target;
   }
 
   if (!desktop.MayRestore(targetName)) return Outcome::Refused;
-  OutputFile target;
-  const Outcome begun = BeginOutput(
-      target, targetName, givenNames ? &*givenNames : nullptr,
-      {kCannotCreateFileText, kCannotCreateFileInFolderText, kDecryptCancelledText}, desktop);
-  if (begun != Outcome::Completed) return begun;
-
-  const BodyEnd end = unlocked.object->DecryptInto(target.File(), desktop);
-  if (end == BodyEnd::Cancelled || end == BodyEnd::Damaged) {
-    target.Discard();
-    return end == BodyEnd::Damaged ? Outcome::Failed : Outcome::Cancelled;
-  }
-  if (!RevealOutput(target, unlocked.object->RestoredPermissions(), desktop)) {
-    desktop.Message(kDecryptCancelledText, MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
+  const Restored restored =
+      unlocked.object->Restore(targetName, givenNames ? &*givenNames : nullptr, desktop);
+  if (restored.name.empty()) return restored.end;
   crypt.Close();
-  desktop.FileRestored(targetName);
+  desktop.ContentsRestored(restored.name, restored.kind);
   // A crypt cut short (or grown) gave back only part of the file: the part is kept, and so is
   // the crypt, the only copy of the rest; the run did not complete.
-  if (end == BodyEnd::LengthDiffers) return Outcome::Failed;
-  // Removing a file takes its folder's leave, not the file's: a read-only crypt goes too. A file
-  // put under the crypt's name meanwhile is not the crypt, and stays.
-  if (app.options.DeleteCryptAfterDecryption && !RemoveIfStill(cryptName, readCrypt)) {
-    desktop.Message(FillText(QUORVANE_TEXT("Core",
-                                           "%1 is no longer the crypt that was decrypted: it was "
-                                           "changed or replaced meanwhile, so it was not "
-                                           "deleted."),
-                             {cryptName}),
-                    MessageIcon::Exclamation);
+  if (!restored.whole) return Outcome::Failed;
+  if (app.options.DeleteCryptAfterDecryption &&
+      RemoveDecryptedCrypt(cryptName, readCrypt, desktop) != Outcome::Completed) {
     return Outcome::Failed;
   }
   desktop.Message(kDecryptCompletedText, MessageIcon::Information);

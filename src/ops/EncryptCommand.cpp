@@ -1,5 +1,6 @@
-#include <atomic>
-#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,11 +11,10 @@
 #include "ops/Commands.h"
 #include "ops/CryptFormat.h"
 #include "ops/Desktop.h"
-#include "ops/OriginalWipe.h"
+#include "ops/Original.h"
 #include "ops/PasswordCheck.h"
 #include "ops/ReplaceConsent.h"
 #include "platform/CFile.h"
-#include "platform/FileIdentity.h"
 #include "platform/OutputFile.h"
 #include "platform/Writeback.h"
 
@@ -32,7 +32,8 @@ struct EncryptRequest {
 
 // The request, or how the command ended on the way (the user told where that is the custom).
 std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Desktop& desktop,
-                                                        const std::string& pendingName) {
+                                                        const std::string& pendingName,
+                                                        PasswordKind kind) {
   std::optional<FileNames> names = desktop.AskEncryptNames(pendingName);
   if (!names) return Outcome::Cancelled;
   std::string cryptName = names->target;
@@ -40,9 +41,11 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
     desktop.Message(QUORVANE_TEXT("Core", "Invalid Encrypted File Name"), MessageIcon::Exclamation);
     return Outcome::Refused;
   }
-  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+  if (app.options.ForceCryptToHaveCRPExtention && cryptName != kStandardStreamName) {
+    cryptName = ForceCrpExtension(cryptName);
+  }
 
-  std::optional<SecretBuffer> password = desktop.AskEncryptPassword();
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind, cryptName);
   if (!password) {
     desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
                     MessageIcon::Information);
@@ -50,35 +53,12 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
   }
   // The desktops refuse such a password where it is typed; this keeps any other caller from
   // reaching the misleading "Cannot create encrypted file." for it.
-  if (auto refusal = NewPasswordRefusal(password->view())) {
+  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
   const std::string originalName = pendingName.empty() ? names->source : pendingName;
   return EncryptRequest{std::move(*names), originalName, std::move(cryptName), std::move(password)};
-}
-
-// The open original as the source of its crypt: its name as given, its length, mode and time.
-// A read that comes short (the file shrank) is marked, and its missing bytes read as zeros.
-PlainSource SourceOf(CFile& original, const std::string& originalName,
-                     const FileIdentity& encrypted) {
-  PlainSource source;
-  source.name = originalName;
-  source.length = encrypted.length;
-  source.stamp = ReadFileStamp(original);
-  source.path = original.GetFilePath();
-  const auto cut = std::make_shared<std::atomic<bool>>(false);
-  source.read = [&original, cut](std::uint64_t offset, unsigned char* buffer, std::size_t count) {
-    const std::size_t got = original.ReadAt(buffer, count, offset);
-    if (got == count) return;
-    cut->store(true);
-    std::memset(buffer + got, 0, count - got);
-  };
-  source.unchanged = [&original, cut, encrypted] {
-    return !cut->load() && IdentityOf(original).Unchanged(encrypted);
-  };
-  source.file = &original;
-  return source;
 }
 
 // Adds the hidden attribute to those the crypt has.
@@ -94,9 +74,11 @@ void MarkHidden(const std::string& fileName) {
 // Reveals the written crypt and does what the options ask after it: wipes the original (once
 // the crypt, read back, gave it back), shows the statistics, marks the crypt hidden. A crypt
 // whose original was kept gets the statistics and the mark all the same: it is complete.
-Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newCrypt,
-                    CFile& original, const FileIdentity& encrypted, Desktop& desktop) {
-  const bool wipe = options.WipeandDeleteOriginalFile != 0;
+Outcome FinishCrypt(const AppOptions& options, const MethodEntry& method, OutputFile& crypt,
+                    NewCrypt& newCrypt, Original& original, Desktop& desktop) {
+  const std::string incomplete = original.IncompleteText();
+  const bool wipe =
+      options.WipeandDeleteOriginalFile != 0 && original.CanBeWiped() && incomplete.empty();
   bool cryptGivesBack = false;
   std::optional<CFileException> readBackError;
   if (wipe) {
@@ -111,54 +93,82 @@ Outcome FinishCrypt(const AppOptions& options, OutputFile& crypt, NewCrypt& newC
     }
   }
   // The crypt is complete, on the disk and under its name before the original is touched.
-  if (!RevealOutput(crypt, original.GetPermissions(), desktop)) return Outcome::Cancelled;
+  if (!RevealOutput(crypt, original.CryptPermissions(), desktop)) return Outcome::Cancelled;
   if (readBackError) desktop.ReportFileError(*readBackError);
 
   const std::string cryptName = crypt.FinalName();
-  const bool wiped =
-      !wipe || WipeAndDeleteOriginal(original, encrypted, cryptGivesBack, cryptName, desktop);
+  desktop.CryptMade(cryptName, method);
+  const bool wiped = !wipe || original.WipeAndDelete(cryptGivesBack, cryptName, desktop);
   original.Close();
+  for (const std::string& warning : {original.LeftOutText(), incomplete}) {
+    if (!warning.empty()) desktop.Message(warning, MessageIcon::Exclamation);
+  }
   if (options.AlwaysShowStats) ShowCryptStatistics(cryptName, desktop);
   if (options.MarkCryptAsHiddenFile) MarkHidden(cryptName);
-  if (!wiped) return Outcome::Refused;
+  if (!wiped || !incomplete.empty()) return Outcome::Refused;
 
+  desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
+  return Outcome::Completed;
+}
+
+// Writes the crypt to standard output, where it cannot be read back, named, marked or shown.
+Outcome WriteToStandardOutput(const AppOptions& options, const MethodEntry& method,
+                              NewCrypt& newCrypt, Original& original, Desktop& desktop) {
+  CFile output;
+  const int copy = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0 || !output.Attach(copy, QUORVANE_TEXT("Core", "standard output"))) {
+    if (copy >= 0) close(copy);
+    desktop.Message(kCannotCreateCryptText, MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  if (!newCrypt.Write(output, desktop)) return Outcome::Cancelled;
+  output.Close();
+  // What went out cannot be taken back: the reader goes by the exit status.
+  if (!original.Source().unchanged()) {
+    return Tell(ChangedWhileReadRefusal(original.Source().path), desktop);
+  }
+  desktop.CryptMade(kStandardStreamName, method);
+  original.Close();
+  const std::string incomplete = original.IncompleteText();
+  for (const std::string& warning : {original.LeftOutText(), incomplete}) {
+    if (!warning.empty()) desktop.Message(warning, MessageIcon::Exclamation);
+  }
+  if (!incomplete.empty()) return Outcome::Refused;
+  if (options.WipeandDeleteOriginalFile && original.CanBeWiped()) {
+    desktop.Message(QUORVANE_TEXT("Core",
+                                  "The original was kept: a crypt written to standard output "
+                                  "cannot be read back to make sure it gives the original back."),
+                    MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
   desktop.Message(QUORVANE_TEXT("Core", "Encryption Process Completed."), MessageIcon::Information);
   return Outcome::Completed;
 }
 
 }  // namespace
 
-Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
-  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
-
-  std::variant<EncryptRequest, Outcome> asked = AskEncryptRequest(app, desktop, pendingName);
-  if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
-  EncryptRequest& request = std::get<EncryptRequest>(asked);
-
-  CFile original;
-  if (!original.Open(request.originalName, CFile::modeRead | CFile::shareExclusive)) {
-    desktop.Message(
-        QUORVANE_TEXT("Core", "Cannot open file selected for encryption. Process aborted."),
-        MessageIcon::Stop);
-    return Outcome::Failed;
-  }
-  // What the wipe checks against: only the file that was read is ever wiped.
-  const FileIdentity encrypted = IdentityOf(original);
-  const PlainSource source = SourceOf(original, request.originalName, encrypted);
-  const CryptFormat& format = FormatOfMethodName(app.options.EncryptionMethod);
+Outcome EncryptOriginal(const AppOptions& options, const MethodEntry& method, Original& original,
+                        const std::string& cryptName, const FileNames* names, SecretBuffer password,
+                        Desktop& desktop) {
+  const PlainSource& source = original.Source();
+  const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return Tell(*refusal, desktop);
   }
-  Made<NewCrypt> newCrypt =
-      format.Prepare(source, *request.password, app.options.EncryptionMethod, desktop);
-  request.password.reset();  // the header or the key holds what is needed of it
+  if (const std::string refusal = original.CryptNameRefusal(cryptName); !refusal.empty()) {
+    desktop.Message(refusal, MessageIcon::Stop);
+    return Outcome::Refused;
+  }
+  Made<NewCrypt> newCrypt = format.Prepare(source, password, method.profileName, desktop);
+  password = SecretBuffer::From({});  // the header or the key holds what is needed of it
   if (!newCrypt.object) return newCrypt.end;
+  if (cryptName == kStandardStreamName) {
+    return WriteToStandardOutput(options, method, *newCrypt.object, original, desktop);
+  }
 
-  const std::string& cryptName = request.cryptName;
   OutputFile crypt;
-  const Outcome begun =
-      BeginOutput(crypt, cryptName, &request.names,
-                  {kCannotCreateCryptText, kCannotCreateCryptInFolderText}, desktop);
+  const Outcome begun = BeginOutput(
+      crypt, cryptName, names, {kCannotCreateCryptText, kCannotCreateCryptInFolderText}, desktop);
   if (begun != Outcome::Completed) return begun;
 
   if (!newCrypt.object->Write(crypt.File(), desktop)) {
@@ -169,9 +179,58 @@ Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendin
   // bytes.
   if (!source.unchanged()) {
     crypt.Discard();
-    return Tell(ChangedWhileReadRefusal(request.originalName), desktop);
+    return Tell(ChangedWhileReadRefusal(source.path), desktop);
   }
-  return FinishCrypt(app.options, crypt, *newCrypt.object, original, encrypted, desktop);
+  return FinishCrypt(options, method, crypt, *newCrypt.object, original, desktop);
+}
+
+Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& pendingFolder) {
+  std::optional<std::string> folder = pendingFolder;
+  if (pendingFolder.empty()) folder = desktop.AskFolderToEncrypt();
+  if (!folder || folder->empty()) return Outcome::Cancelled;
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
+
+  CFileException cause(CFileException::none, *folder);
+  const std::unique_ptr<Original> original = OpenOriginal(*folder, &cause);
+  if (!original) {
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
+    return Outcome::Failed;
+  }
+  // A method that cannot hold a folder says so before a password is asked.
+  if (const std::optional<Refusal> refusal = FormatOf(method).SourceRefusal(original->Source())) {
+    return Tell(*refusal, desktop);
+  }
+  std::string cryptName = FolderCryptName(*folder);
+  if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
+  std::optional<SecretBuffer> password =
+      desktop.AskEncryptPassword(PasswordKindOf(&method), cryptName);
+  if (!password) {
+    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
+                    MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  return EncryptOriginal(app.options, method, *original, cryptName, nullptr, std::move(*password),
+                         desktop);
+}
+
+Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {
+  if (app.options.AlwaysAskOptions) OnFileOptions(app, desktop, std::string());
+  const MethodEntry& method = NewCryptMethod(app, desktop);
+
+  std::variant<EncryptRequest, Outcome> asked =
+      AskEncryptRequest(app, desktop, pendingName, PasswordKindOf(&method));
+  if (const Outcome* end = std::get_if<Outcome>(&asked)) return *end;
+  EncryptRequest& request = std::get<EncryptRequest>(asked);
+
+  CFileException cause(CFileException::none, request.originalName);
+  const std::unique_ptr<Original> original = OpenOriginal(request.originalName, &cause);
+  if (!original) {
+    desktop.OpenFailed(kOpenForEncryptionText, cause);
+    return Outcome::Failed;
+  }
+  return EncryptOriginal(app.options, method, *original, request.cryptName, &request.names,
+                         std::move(*request.password), desktop);
 }
 
 }  // namespace quorvane

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <array>
 
 #include "format/CryptHeader.h"
@@ -10,14 +12,18 @@ namespace quorvane {
 
 Outcome OnFileOpen(AppState& app, Desktop& desktop, const std::string& pendingFile) {
   desktop.RestoreMainWindow();
+  struct stat st {};
+  if (stat(pendingFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    return OnFileEncryptFolder(app, desktop, pendingFile);
+  }
 
   std::array<unsigned char, 4> probe{};
   {
     CFile file;
-    if (!file.Open(pendingFile, CFile::modeRead | CFile::shareExclusive)) {
-      desktop.Message(
-          QUORVANE_TEXT("Core", "Unable to open dragged-and-dropped file for processing."),
-          MessageIcon::Stop);
+    CFileException cause(CFileException::none, pendingFile);
+    if (!file.Open(pendingFile, CFile::modeRead | CFile::shareExclusive, &cause)) {
+      desktop.OpenFailed(
+          QUORVANE_TEXT("Core", "Unable to open dragged-and-dropped file for processing."), cause);
       return Outcome::Failed;
     }
     file.Read(probe.data(), probe.size());

@@ -7,6 +7,7 @@
 #include "ops/WipeRefusals.h"
 #include "platform/CFile.h"
 #include "platform/FileIdentity.h"
+#include "platform/NameCheck.h"
 #include "services/WipeFile.h"
 
 namespace quorvane {
@@ -34,6 +35,9 @@ bool WipeAndDeleteOriginal(CFile& original, const FileIdentity& encrypted, bool 
     return refuse(OriginalChangedText(originalName));
   }
   if (now.links > 1) return refuse(OriginalHasLinksText(originalName));
+  if (!NameCanBeRemoved(FileBehindName(originalName))) {
+    return refuse(OriginalNotRemovableText(originalName));
+  }
   if (!cryptGivesBack) {
     return refuse(CryptMismatchText(originalName, cryptName));
   }

@@ -15,14 +15,26 @@ std::optional<std::string> PasswordPairRefusal(std::string_view password,
   return std::nullopt;
 }
 
-std::optional<std::string> TypedPasswordRefusal(std::string_view typed) {
+PasswordKind PasswordKindOf(const MethodEntry* method) {
+  return method && method->keyed ? PasswordKind::Strong : PasswordKind::Classic;
+}
+
+std::optional<std::string> TypedPasswordRefusal(std::string_view typed, PasswordKind kind) {
+  if (kind == PasswordKind::Strong) {
+    if (typed.size() <= kMaxPassphraseBytes) return std::nullopt;
+    return FillText(QUORVANE_TEXT("Core",
+                                  "Please enter no more than %1 bytes (a character outside "
+                                  "ASCII takes 2 to 4 of them)."),
+                    {std::to_string(kMaxPassphraseBytes)});
+  }
   if (PasswordCharacterCount(typed) <= kMaxPasswordLength) return std::nullopt;
   return FillText(QUORVANE_TEXT("Core", "Please enter no more than %1 characters."),
                   {std::to_string(kMaxPasswordLength)});
 }
 
-std::optional<std::string> NewPasswordRefusal(std::string_view typed) {
-  if (auto refusal = TypedPasswordRefusal(typed)) return refusal;
+std::optional<std::string> NewPasswordRefusal(std::string_view typed, PasswordKind kind) {
+  if (auto refusal = TypedPasswordRefusal(typed, kind)) return refusal;
+  if (kind == PasswordKind::Strong) return std::nullopt;
   if (SignatureForNewCrypt(typed).size() <= kMaxSignatureLength) return std::nullopt;
   return QUORVANE_TEXT("Core",
                        "This password cannot be recorded in a crypt: its characters take too "

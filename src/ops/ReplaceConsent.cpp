@@ -12,8 +12,9 @@ bool ReplaceAgreed(const FileNames& names, const std::string& finalName) {
 
 Outcome BeginOutput(OutputFile& output, const std::string& finalName, const FileNames* names,
                     const OutputTexts& texts, Desktop& desktop) {
-  if (finalName.empty() || !output.Prepare(finalName)) {
-    desktop.Message(texts.failure, MessageIcon::Stop);
+  CFileException refused(CFileException::none, finalName);
+  if (finalName.empty() || !output.Prepare(finalName, &refused)) {
+    desktop.OpenFailed(texts.failure, refused);
     return Outcome::Failed;
   }
   if (output.ReplacesExisting() && !(names && ReplaceAgreed(*names, finalName)) &&
@@ -26,10 +27,11 @@ Outcome BeginOutput(OutputFile& output, const std::string& finalName, const File
   // says why.
   CFileException cause(CFileException::none, finalName);
   if (!output.Begin(&cause)) {
-    desktop.Message(output.ReplacesExisting()
-                        ? FillText(texts.failureWithCause, {cause.GetErrorText()})
-                        : std::string(texts.failure),
-                    MessageIcon::Stop);
+    if (output.ReplacesExisting()) {
+      desktop.Message(FillText(texts.failureWithCause, {cause.GetErrorText()}), MessageIcon::Stop);
+    } else {
+      desktop.OpenFailed(texts.failure, cause);
+    }
     return Outcome::Failed;
   }
   return Outcome::Completed;

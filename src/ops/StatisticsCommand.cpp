@@ -12,8 +12,9 @@ Outcome ShowCryptStatistics(const std::string& cryptName, Desktop& desktop) {
   const StatisticsReading reading = ReadCryptStatistics(cryptName);
   switch (reading.result) {
     case StatisticsReading::Result::CannotOpen:
-      desktop.Message(QUORVANE_TEXT("Core", "Unable to open file to read statistics from."),
-                      MessageIcon::Stop);
+      desktop.OpenFailed(QUORVANE_TEXT("Core", "Unable to open file to read statistics from."),
+                         CFileException(CFileException::CauseFromErrno(reading.osError), cryptName,
+                                        reading.osError));
       return Outcome::Failed;
     case StatisticsReading::Result::NotACrypt:
       desktop.Message(kNotACryptText, MessageIcon::Exclamation);

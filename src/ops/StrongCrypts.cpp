@@ -11,6 +11,7 @@
 #include "methods/StrongRoutines.h"
 #include "ops/CommandTexts.h"
 #include "ops/Desktop.h"
+#include "ops/StreamCrypts.h"
 #include "platform/CFile.h"
 #include "platform/Secret.h"
 
@@ -25,10 +26,6 @@ constexpr char kNoMemoryText[] = QUORVANE_TEXT(
 constexpr char kLaterFormatText[] = QUORVANE_TEXT(
     "Core",
     "This crypt was made by a later version of Quorvane and cannot be decrypted by this one.");
-constexpr char kDamagedText[] = QUORVANE_TEXT(
-    "Core",
-    "This crypt is damaged or has been altered, so it cannot be decrypted. Nothing was written, "
-    "and the crypt is kept.");
 // The same when the bytes before the damage have already gone to a stream.
 constexpr char kDamagedStreamText[] = QUORVANE_TEXT(
     "Core",
@@ -49,10 +46,10 @@ strong::WatchedKey DeriveUnderMeter(const SecretBuffer& password,
   strong::WatchedKey derived;
   {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
-    meter->Begin(QUORVANE_TEXT("Core", "Deriving the key from your password..."), shownPath, "",
-                 FillText(QUORVANE_TEXT("Core", "Argon2id: %1 MiB of memory, %2 passes"),
-                          {std::to_string(strong::CostOf(parameters).memoryMiB),
-                           std::to_string(parameters.passes)}));
+    meter->BeginStep(QUORVANE_TEXT("Core", "Deriving the key from your password..."), shownPath,
+                     FillText(QUORVANE_TEXT("Core", "Argon2id: %1 MiB of memory, %2 passes"),
+                              {std::to_string(strong::CostOf(parameters).memoryMiB),
+                               std::to_string(parameters.passes)}));
     derived = strong::DeriveKeyWatched(password.view(), parameters, *meter);
     meter->DestroyWindow();
   }
@@ -121,6 +118,17 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
       : m_crypt(crypt), m_opened(std::move(opened)) {}
 
   const std::string& RecordedName() const override { return m_opened.info.name; }
+  // Standard input's bytes record no name.
+  bool NamesItsContents() const override {
+    return m_opened.version == strong::kFormatVersion || !m_opened.info.name.empty();
+  }
+
+  // A folder is restored as a folder; anything else as a file.
+  Restored Restore(const std::string& targetName, const FileNames* givenNames,
+                   Desktop& desktop) override {
+    if (!HoldsFolder()) return RestoreIntoFile(*this, targetName, givenNames, desktop);
+    return RestoreFolder(m_opened, m_crypt, targetName, desktop);
+  }
 
   BodyEnd DecryptInto(CFile& target, Desktop& desktop) override {
     const std::unique_ptr<ProgressMeter> meter = desktop.NewProgressMeter();
@@ -131,7 +139,7 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
         desktop.Message(kCancellingDecryptionText, MessageIcon::Stop);
         return BodyEnd::Cancelled;
       case strong::RunEnd::Damaged:
-        desktop.Message(kDamagedText, MessageIcon::Stop);
+        desktop.Message(kDamagedCryptText, MessageIcon::Stop);
         return BodyEnd::Damaged;
     }
     ApplyFileStamp(target, RecordedStamp());
@@ -159,8 +167,9 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return BodyEnd::Damaged;
   }
 
-  // Every chunk read and authenticated; nothing written.
+  // Every chunk read and authenticated (and a folder's every entry); nothing written.
   BodyCheck CheckBody(Desktop& desktop) override {
+    if (HoldsFolder()) return CheckFolder(m_opened, m_crypt, desktop, m_checkedContents);
     const strong::PlainSink discard = [](std::uint64_t, const unsigned char*, std::size_t, bool) {
       return true;
     };
@@ -175,7 +184,11 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return BodyCheck::Damaged;
   }
 
-  unsigned RestoredPermissions() const override { return m_crypt.GetPermissions(); }
+  std::string CheckedContents() const override { return m_checkedContents; }
+
+  // The permission bits the crypt records (authenticated with the rest), less set-id and sticky:
+  // a private file comes back private whatever mode the crypt file took on the way.
+  unsigned RestoredPermissions() const override { return m_opened.info.mode & 0777u; }
 
   // The body gives its bytes only in order, so the source has no reader.
   PlainSource Plaintext() override {
@@ -195,12 +208,18 @@ class StrongUnlockedCrypt final : public UnlockedCrypt {
     return strong::DecryptStrong(m_opened, m_crypt, sink, shownPath, *meter);
   }
 
+  bool HoldsFolder() const {
+    return m_opened.version == strong::kStreamFormatVersion &&
+           m_opened.contents == strong::StreamContents::Folder;
+  }
+
   FileStamp RecordedStamp() const {
     return {m_opened.info.mode, m_opened.info.mtimeSeconds, m_opened.info.mtimeNanoseconds};
   }
 
   CFile& m_crypt;
   strong::OpenedCrypt m_opened;
+  std::string m_checkedContents;
 };
 
 class StrongFormat final : public CryptFormat {
@@ -219,6 +238,10 @@ class StrongFormat final : public CryptFormat {
     if (!derived.key) return {nullptr, EndOf(derived)};
     strong::FileInfo info{source.name, source.length, source.stamp.mode, source.stamp.mtimeSeconds,
                           source.stamp.mtimeNanoseconds};
+    // Contents known only at their end make a stream crypt.
+    if (source.kind != SourceKind::File) {
+      return {NewStreamCrypt(parameters, std::move(*derived.key), std::move(info), source)};
+    }
     return {std::make_unique<StrongNewCrypt>(parameters, std::move(*derived.key), std::move(info),
                                              source)};
   }
@@ -249,7 +272,7 @@ class StrongFormat final : public CryptFormat {
         return {std::make_unique<StrongUnlockedCrypt>(crypt, std::move(opened))};
       case strong::OpenVerdict::WrongPassword:
         desktop.Message(kWrongPasswordText, MessageIcon::Exclamation);
-        break;
+        return {nullptr, Outcome::Refused, true};
       case strong::OpenVerdict::UnsupportedVersion:
         desktop.Message(kLaterFormatText, MessageIcon::Stop);
         break;
@@ -258,7 +281,7 @@ class StrongFormat final : public CryptFormat {
         break;
       case strong::OpenVerdict::NotStrong:
       case strong::OpenVerdict::Damaged:
-        desktop.Message(kDamagedText, MessageIcon::Stop);
+        desktop.Message(kDamagedCryptText, MessageIcon::Stop);
         break;
     }
     return {nullptr, Outcome::Refused};

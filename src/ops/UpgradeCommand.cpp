@@ -11,6 +11,7 @@
 #include "ops/CryptFormat.h"
 #include "ops/Desktop.h"
 #include "ops/PasswordCheck.h"
+#include "ops/UnlockCrypt.h"
 #include "platform/CFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/NameCheck.h"
@@ -57,13 +58,14 @@ std::optional<Refusal> UpgradeRefusal(const CryptHeader& header, const FileIdent
 // The new crypt's password, asked with the reason; it must differ from the old one, which the
 // classic crypt gives away. Or how the command ended (the user told).
 std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPassword,
-                                                   Desktop& desktop) {
-  std::optional<SecretBuffer> newPassword = desktop.AskUpgradePassword(kNewPasswordReasonText);
+                                                   const std::string& cryptName, Desktop& desktop) {
+  std::optional<SecretBuffer> newPassword =
+      desktop.AskUpgradePassword(kNewPasswordReasonText, cryptName);
   if (!newPassword) {
     desktop.Message(kUpgradeCancelledText, MessageIcon::Information);
     return Outcome::Cancelled;
   }
-  if (auto refusal = NewPasswordRefusal(newPassword->view())) {
+  if (auto refusal = NewPasswordRefusal(newPassword->view(), PasswordKindOf(&ProtectingMethod()))) {
     desktop.Message(*refusal, MessageIcon::Exclamation);
     return Outcome::Refused;
   }
@@ -80,13 +82,14 @@ std::variant<SecretBuffer, Outcome> AskNewPassword(const SecretBuffer& oldPasswo
 // The new crypt of the source, in the format an upgrade makes, under a new password; the old one
 // is dropped once the new one is known to differ from it.
 Made<NewCrypt> PrepareUpgrade(const PlainSource& source, SecretBuffer oldPassword,
-                              Desktop& desktop) {
-  const MethodEntry& method = UpgradeMethod();
+                              const std::string& cryptName, Desktop& desktop) {
+  const MethodEntry& method = ProtectingMethod();
   const CryptFormat& format = FormatOf(method);
   if (const std::optional<Refusal> refusal = format.SourceRefusal(source)) {
     return {nullptr, Tell(*refusal, desktop)};
   }
-  const std::variant<SecretBuffer, Outcome> newPassword = AskNewPassword(oldPassword, desktop);
+  const std::variant<SecretBuffer, Outcome> newPassword =
+      AskNewPassword(oldPassword, cryptName, desktop);
   if (const Outcome* end = std::get_if<Outcome>(&newPassword)) return {nullptr, *end};
   oldPassword = SecretBuffer::From({});
   return format.Prepare(source, std::get<SecretBuffer>(newPassword), method.profileName, desktop);
@@ -113,7 +116,7 @@ std::string RevealUnderOwnName(OutputFile& upgraded, unsigned permissions) {
   std::string stem = upgraded.FinalName();
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && stem.find('/', dot) == std::string::npos) stem.resize(dot);
-  std::string method(UpgradeMethod().cliWord);
+  std::string method(ProtectingMethod().cliWord);
   std::transform(method.begin(), method.end(), method.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (int attempt = 1;; ++attempt) {
@@ -151,6 +154,29 @@ Outcome RevealUpgrade(OutputFile& upgraded, CFile& classic, const FileIdentity& 
   return Outcome::Failed;
 }
 
+// Writes the new crypt into a temporary beside cryptName and reads it back. Completed when it is
+// whole and gives back the classic body, which did not change meanwhile (a classic crypt cut or
+// changed while it was read would make an authenticated crypt of damage).
+Outcome WriteUpgrade(OutputFile& upgraded, const std::string& cryptName, NewCrypt& newCrypt,
+                     const PlainSource& source, Desktop& desktop) {
+  upgraded.PrepareReplacing(cryptName);
+  CFileException cause(CFileException::none, cryptName);
+  if (!upgraded.Begin(&cause)) {
+    desktop.Message(FillText(kCannotCreateCryptInFolderText, {cause.GetErrorText()}),
+                    MessageIcon::Stop);
+    return Outcome::Failed;
+  }
+  if (!newCrypt.Write(upgraded.File(), desktop)) {
+    upgraded.Discard();
+    return Outcome::Cancelled;
+  }
+  if (!source.unchanged() || !newCrypt.GivesBack(upgraded.File())) {
+    upgraded.Discard();
+    return Tell(ChangedWhileReadRefusal(cryptName), desktop);
+  }
+  return Outcome::Completed;
+}
+
 }  // namespace
 
 Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pendingFile) {
@@ -164,8 +190,10 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
   // Held for writing (so a read-only crypt is refused before any work) and locked to the end;
   // it is only read. The new crypt replaces it by name, so a link is not followed.
   CFile crypt;
-  if (!crypt.Open(cryptName, CFile::modeReadWrite | CFile::modeNoFollow | CFile::shareExclusive)) {
-    desktop.Message(QUORVANE_TEXT("Core", "Unable to open file for upgrade."), MessageIcon::Stop);
+  CFileException cause(CFileException::none, cryptName);
+  if (!crypt.Open(cryptName, CFile::modeReadWrite | CFile::modeNoFollow | CFile::shareExclusive,
+                  &cause)) {
+    desktop.OpenFailed(kOpenForUpgradeText, cause);
     return Outcome::Failed;
   }
   // What the replacement at the end checks against: only the crypt that was read is replaced.
@@ -175,15 +203,13 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
     return Tell(*refusal, desktop);
   }
 
-  // The old password, checked as the decryption checks it; kept until the new one is known to
-  // differ from it.
-  std::optional<SecretBuffer> oldPassword = desktop.AskDecryptPassword();
-  if (!oldPassword) {
-    desktop.Message(kUpgradeCancelledText, MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
+  // The current password, checked as the decryption checks it; kept until the new one is known
+  // to differ from it.
+  PasswordPrompt prompt{PasswordKindOf(FindMethod(header.Method())), cryptName};
+  prompt.upgrade = true;
+  std::optional<SecretBuffer> oldPassword;
   const Made<UnlockedCrypt> unlocked =
-      FormatOfHeader(header).Unlock(crypt, header, *oldPassword, desktop);
+      UnlockWithTries(crypt, header, prompt, kUpgradeCancelledText, desktop, &oldPassword);
   if (!unlocked.object) return unlocked.end;
   // A cut or grown body would give a new crypt of a different file.
   if (unlocked.object->CheckBody(desktop) != BodyCheck::Intact) {
@@ -195,28 +221,15 @@ Outcome OnFileUpgrade(AppState& /*app*/, Desktop& desktop, const std::string& pe
     return Outcome::Refused;
   }
   const PlainSource source = unlocked.object->Plaintext();
-  const Made<NewCrypt> newCrypt = PrepareUpgrade(source, std::move(*oldPassword), desktop);
+  const Made<NewCrypt> newCrypt =
+      PrepareUpgrade(source, std::move(*oldPassword), cryptName, desktop);
   if (!newCrypt.object) return newCrypt.end;
 
   // The new crypt is written beside the old one and takes its name only once complete, read
   // back and on the disk; until then the old crypt stands untouched.
   OutputFile upgraded;
-  upgraded.PrepareReplacing(cryptName);
-  CFileException cause(CFileException::none, cryptName);
-  if (!upgraded.Begin(&cause)) {
-    desktop.Message(FillText(kCannotCreateCryptInFolderText, {cause.GetErrorText()}),
-                    MessageIcon::Stop);
-    return Outcome::Failed;
-  }
-  if (!newCrypt.object->Write(upgraded.File(), desktop)) {
-    upgraded.Discard();
-    return Outcome::Cancelled;
-  }
-  // A classic crypt cut or changed meanwhile would make an authenticated crypt of damage.
-  if (!source.unchanged() || !newCrypt.object->GivesBack(upgraded.File())) {
-    upgraded.Discard();
-    return Tell(ChangedWhileReadRefusal(cryptName), desktop);
-  }
+  const Outcome written = WriteUpgrade(upgraded, cryptName, *newCrypt.object, source, desktop);
+  if (written != Outcome::Completed) return written;
   return RevealUpgrade(upgraded, crypt, read, desktop);
 }
 

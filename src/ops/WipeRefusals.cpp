@@ -19,6 +19,13 @@ std::string OriginalHasLinksText(const std::string& originalName) {
                   {originalName});
 }
 
+std::string OriginalNotRemovableText(const std::string& originalName) {
+  return FillText(QUORVANE_TEXT("Core",
+                                "%1 cannot be deleted: its folder does not allow it. It was "
+                                "neither wiped nor deleted, and the encrypted file was kept."),
+                  {originalName});
+}
+
 std::string ReplacedAfterWipeText(const std::string& originalName) {
   return FillText(QUORVANE_TEXT("Core",
                                 "%1 was wiped, but another file was put under its name "

@@ -25,10 +25,14 @@ FileIdentity FromStat(const struct stat& st) {
 }  // namespace
 
 FileIdentity IdentityOf(const CFile& file) {
+  return IdentityOfDescriptor(file.Descriptor(), file.GetFilePath());
+}
+
+FileIdentity IdentityOfDescriptor(int descriptor, const std::string& name) {
   struct stat st {};
-  if (fstat(file.Descriptor(), &st) != 0) {
+  if (fstat(descriptor, &st) != 0) {
     const int error = errno;
-    throw CFileException(CFileException::CauseFromErrno(error), file.GetFilePath(), error);
+    throw CFileException(CFileException::CauseFromErrno(error), name, error);
   }
   return FromStat(st);
 }

@@ -32,6 +32,8 @@ struct FileIdentity {
 
 // The identity of an open file; throws CFileException when the system cannot tell it.
 FileIdentity IdentityOf(const CFile& file);
+// The same for a descriptor, errors naming name.
+FileIdentity IdentityOfDescriptor(int descriptor, const std::string& name);
 
 // The identity of the file a name leads to (through symbolic links); nullopt when the name
 // leads to no file.

@@ -19,4 +19,10 @@ std::optional<std::string> MoveAsideIfStill(const std::string& name, const FileI
 // elsewhere, with nothing removed.
 bool RemoveIfStill(const std::string& name, const FileIdentity& expected);
 
+// True when the folder holding name lets this process delete it: the folder can be written and
+// searched (not read-only, nor on a read-only file system), and in a sticky folder the entry or
+// the folder is this user's. Asked before a wipe, which would otherwise leave zeros under a name
+// that cannot be deleted.
+bool NameCanBeRemoved(const std::string& name);
+
 }  // namespace quorvane

@@ -14,40 +14,6 @@
 
 namespace quorvane {
 
-namespace {
-
-constexpr std::size_t kNameMax = 255;  // bytes in one path component
-
-// Six random letters and digits for a temporary's name.
-std::string RandomSuffix() {
-  static constexpr char kAlphabet[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bytes[6] = {};
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    // No entropy source: the exclusive create still refuses a name that is taken.
-    static unsigned counter = 0;
-    const auto seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
-    for (std::size_t i = 0; i < sizeof bytes; ++i)
-      bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
-  }
-  std::string suffix;
-  for (const unsigned char byte : bytes) suffix += kAlphabet[byte % (sizeof kAlphabet - 1)];
-  return suffix;
-}
-
-// "<folder>/<name>.quorvane-partial-XXXXXX", the name cut so that the component stays within
-// the file system's limit.
-std::string TemporaryNameFor(const std::string& finalName) {
-  const PathParts parts = SplitPath(finalName);
-  const std::string tail = kTemporaryMark + RandomSuffix();
-  std::string name = parts.name.substr(0, kNameMax - tail.size());
-  const std::string folder = finalName.find('/') == std::string::npos ? "" : parts.folder;
-  if (folder.empty()) return name + tail;
-  return (folder == "/" ? "/" : folder + "/") + name + tail;
-}
-
-}  // namespace
-
 OutputFile::~OutputFile() {
   if (m_done || m_temporary.empty()) return;
   // The error that brought us here is the one the user is told about; a temporary that cannot

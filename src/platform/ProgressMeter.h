@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,12 +13,24 @@ class ProgressMeter {
   // Shows the meter with its four texts and the bar at 0.
   virtual void Begin(const std::string& caption, const std::string& sourcePath,
                      const std::string& targetPath, const std::string& methodLine) = 0;
+  // Shows the meter for a step that moves no bytes (a key's derivation): its caption, the file it
+  // is for and a detail, with no target; the bar moves through SetPercent. A meter that counts
+  // bytes shows none for it.
+  virtual void BeginStep(const std::string& caption, const std::string& path,
+                         const std::string& detail) {
+    Begin(caption, path, std::string(), detail);
+  }
   // Moves the bar (0..100) and lets pending user-interface events run a bounded number of times.
   virtual void SetPercent(int percent) = 0;
   // True once the user has asked to cancel; never reset.
   virtual bool IsCancelled() const = 0;
   // Removes the meter from the screen.
   virtual void DestroyWindow() = 0;
+  // For a run over many files, or over contents whose length is known only at their end: the
+  // file now being read or written, and the bytes done of bytesTotal (0 when not known). The
+  // bar still moves only through SetPercent. A meter that shows only its bar ignores it.
+  virtual void ShowProgress(const std::string& /*currentPath*/, std::uint64_t /*bytesDone*/,
+                            std::uint64_t /*bytesTotal*/) {}
 };
 
 // A meter that shows nothing and is never cancelled: for runs nobody watches.
@@ -38,6 +51,9 @@ class WipeMeter {
   virtual void Begin() = 0;
   virtual void SetBar(int position) = 0;
   virtual void SetPassLabel(const std::string& text) = 0;
+  // Called while a pass writes, after each part: a meter in a window answers the window system
+  // and screen readers here (no user input); the bar does not move.
+  virtual void Working() {}
   // Removes the meter from the screen.
   virtual void Close() = 0;
 };

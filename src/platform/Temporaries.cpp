@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "platform/HiddenList.h"
+#include "platform/TreeRemoval.h"
 
 namespace quorvane {
 
@@ -27,6 +29,7 @@ namespace {
 enum SlotState : int { Free, Writing, Ready };
 struct Slot {
   std::atomic<int> state{Free};
+  bool folder = false;
   char path[PATH_MAX] = {};
 };
 constexpr std::size_t kSlots = 16;
@@ -35,7 +38,22 @@ std::array<Slot, kSlots> g_slots;
 extern "C" void RemoveTemporariesAndEnd(int signal) {
   const int savedErrno = errno;
   for (Slot& slot : g_slots) {
-    if (slot.state.load() == Ready) unlink(slot.path);
+    if (slot.state.load() != Ready) continue;
+    if (!slot.folder) {
+      unlink(slot.path);
+      continue;
+    }
+    // The folder's own folder, then the folder by its name in it.
+    char* slash = std::strrchr(slot.path, '/');
+    int parent = AT_FDCWD;
+    const char* name = slot.path;
+    if (slash != nullptr) {
+      *slash = '\0';
+      parent = open(slash == slot.path ? "/" : slot.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      name = slash + 1;
+    }
+    if (parent == AT_FDCWD || parent >= 0) RemoveTreeAt(parent, name);
+    if (parent >= 0) close(parent);
   }
   errno = savedErrno;
   // Ended as the signal would have ended the process.
@@ -45,6 +63,38 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
   sigaction(signal, &fallback, nullptr);
   raise(signal);
 }
+
+constexpr std::size_t kNameMax = 255;  // bytes in one path component
+
+// Six random letters and digits for a temporary's name.
+std::string RandomSuffix() {
+  static constexpr char kAlphabet[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[6] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy source: the exclusive create still refuses a name that is taken.
+    static unsigned counter = 0;
+    const auto seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+  }
+  std::string suffix;
+  for (const unsigned char byte : bytes) suffix += kAlphabet[byte % (sizeof kAlphabet - 1)];
+  return suffix;
+}
+
+}  // namespace
+
+std::string TemporaryNameFor(const std::string& finalName) {
+  const PathParts parts = SplitPath(finalName);
+  const std::string tail = kTemporaryMark + RandomSuffix();
+  std::string name = parts.name.substr(0, kNameMax - tail.size());
+  const std::string folder = finalName.find('/') == std::string::npos ? "" : parts.folder;
+  if (folder.empty()) return name + tail;
+  return (folder == "/" ? "/" : folder + "/") + name + tail;
+}
+
+namespace {
 
 std::mutex g_leftoversMutex;
 std::set<std::string> g_leftoversTold;
@@ -71,15 +121,28 @@ SignalsHeldBack::~SignalsHeldBack() {
   pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
 }
 
-void RegisterTemporary(const std::string& path) {
+namespace {
+
+void Register(const std::string& path, bool folder) {
   if (path.size() >= PATH_MAX) return;
   for (Slot& slot : g_slots) {
     int expected = Free;
     if (!slot.state.compare_exchange_strong(expected, Writing)) continue;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.folder = folder;
     slot.state.store(Ready);
     return;
   }
+}
+
+}  // namespace
+
+void RegisterTemporary(const std::string& path) {
+  Register(path, false);
+}
+
+void RegisterTemporaryFolder(const std::string& path) {
+  Register(path, true);
 }
 
 void UnregisterTemporary(const std::string& path) {

@@ -20,6 +20,14 @@ std::string OriginalNameLabel(const CryptStatistics& statistics) {
   // password reaches it.
   const MethodEntry* method = FindMethod(statistics.method);
   if (method && method->format != CryptFormatKind::Classic) {
+    switch (statistics.contents) {
+      case CryptContents::File:
+        break;
+      case CryptContents::Stream:
+        return QUORVANE_TEXT("Core", "(bytes of standard input, with no name)");
+      case CryptContents::Folder:
+        return QUORVANE_TEXT("Core", "(a folder, kept inside the crypt)");
+    }
     return QUORVANE_TEXT("Core", "(kept inside the crypt)");
   }
   // Names made on Windows are in its code page: shown converted, never as broken characters.
@@ -33,8 +41,10 @@ std::string VersionLabel(int version) {
 StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   StatisticsReading reading;
   CFile file;
-  if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive)) {
+  CFileException cause(CFileException::none, cryptName);
+  if (!file.Open(cryptName, CFile::modeRead | CFile::shareExclusive, &cause)) {
     reading.result = StatisticsReading::Result::CannotOpen;
+    reading.osError = cause.GetOsError();
     return reading;
   }
   std::array<char, 3> firstBytes{};
@@ -56,11 +66,18 @@ StatisticsReading ReadCryptStatistics(const std::string& cryptName) {
   const MethodEntry* method = FindMethod(header.Method());
   if (method && method->format == CryptFormatKind::Strong) {
     if (stats.cryptSize < strong::kHeaderBytes) {
-      return StatisticsReading{StatisticsReading::Result::NotACrypt, {}};
+      return StatisticsReading{StatisticsReading::Result::NotACrypt, 0, {}};
     }
-    if (const auto length = strong::FileLengthForCrypt(stats.cryptSize)) {
-      stats.originalSize = *length;
+    const bool stream = strong::HeaderVersion(header.Bytes()) == strong::kStreamFormatVersion;
+    if (stream) {
+      stats.contents =
+          header.OriginalSize() == static_cast<std::uint32_t>(strong::StreamContents::Folder)
+              ? CryptContents::Folder
+              : CryptContents::Stream;
     }
+    const auto length = stream ? strong::StreamLengthForCrypt(stats.cryptSize)
+                               : strong::FileLengthForCrypt(stats.cryptSize);
+    stats.originalSize = length.value_or(stream ? 0 : stats.originalSize);
   }
   stats.method = header.Method();
   stats.headerSize = header.HeaderSize();

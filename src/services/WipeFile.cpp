@@ -71,6 +71,7 @@ WipeResult WipeFile(std::string fileName, const FileIdentity& expected, Notices&
       // The disk takes each part while the next is written; the pass's flush waits for the rest.
       StartWriteback(file, written, count);
       written += count;
+      meter->Working();
     }
     if (uncached) WriteAroundCache(file, false);
     meter->SetBar(100 / (4 - pass));

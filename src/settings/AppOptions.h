@@ -13,7 +13,8 @@ struct AppOptions {
   int ForceCryptToHaveCRPExtention = 0;
   int MarkCryptAsHiddenFile = 0;
   int WipeandDeleteOriginalFile = 0;
-  std::string EncryptionMethod = "Secure";
+  // A profile without the key (a new user's) gets Strong, the one method that protects a file.
+  std::string EncryptionMethod = "Strong";
 
   bool operator==(const AppOptions&) const = default;
 };

@@ -38,7 +38,7 @@ inline constexpr std::array<OptionKey, 8> kOptionKeys{{
     {"WipeandDeleteOriginalFile", OptionKey::Type::Flag, &AppOptions::WipeandDeleteOriginalFile,
      nullptr, 0, nullptr},
     {"EncryptionMethod", OptionKey::Type::Text, nullptr, &AppOptions::EncryptionMethod, 0,
-     "Secure"},
+     "Strong"},
 }};
 
 }  // namespace quorvane

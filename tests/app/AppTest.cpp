@@ -57,6 +57,7 @@ CQuorvaneApp& AppTest::Start(const std::vector<std::string>& parameters, Desktop
     m_databaseUpdates.push_back(folders);
     return true;
   };
+  setup.instanceSocket = m_instanceSocket;
   m_app = std::make_unique<CQuorvaneApp>(std::move(setup));
   if (m_app->InitInstance(parameters)) {
     QElapsedTimer clock;

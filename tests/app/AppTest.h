@@ -39,6 +39,8 @@ class AppTest : public ::testing::Test {
   TempDir m_dir;
   std::string m_profilePath;
   DesktopPaths m_paths;
+  // Where the started application listens for later starts; empty: it does not.
+  std::string m_instanceSocket;
   ScriptedDesktop m_desktop;
   std::unique_ptr<CQuorvaneApp> m_app;
   // The folders of each rebuild of the desktop's databases that the application asked for.

@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
 
 #include "AppTest.h"
 #include "app/CMainFrame.h"
@@ -56,12 +57,18 @@ TEST_F(DropTest, ADroppedCryptGoesToTheDecryptionPassword) {
                           "message information: Decryption Operation Cancelled."));
 }
 
-TEST_F(DropTest, ADroppedFolderCannotBeOpened) {
+// A dropped folder goes straight to its password, and becomes FOLDER.crp beside it.
+TEST_F(DropTest, ADroppedFolderIsEncrypted) {
+  const std::string folder = m_dir / "a folder";
+  std::filesystem::create_directory(folder);
+  WriteFileBytes(folder + "/inside.txt", "inside");
   Start({});
-  EXPECT_TRUE(Drop({m_dir.Path()}));
-  EXPECT_THAT(m_desktop.Record(),
-              ElementsAre("restore window",
-                          "message stop: Unable to open dragged-and-dropped file for processing."));
+  m_desktop.AnswerEncryptPassword("kestrel-quiet-harbour-41");
+  EXPECT_TRUE(Drop({folder}));
+  ASSERT_GE(m_desktop.Record().size(), 2u);
+  EXPECT_EQ(m_desktop.Record()[1], "encrypt password (Strong)");
+  EXPECT_EQ(ReadFileBytes(folder + ".crp").substr(18, 1), "\x02") << "a folder crypt";
+  EXPECT_EQ(ReadFileBytes(folder + "/inside.txt"), "inside");
 }
 
 // A file error ends the operation it hits, is reported, and the program goes on.

@@ -16,6 +16,9 @@ using ::testing::ElementsAre;
 
 class FileActionsTest : public AppTest {
  protected:
+  // Classic crypts, which the upgrade takes.
+  FileActionsTest() { WriteProfile("[Options]\nEncryptionMethod=Secure\n"); }
+
   // What a user is asked and told, without the meters and statistics in between.
   std::vector<std::string> PromptsAndMessages() const {
     std::vector<std::string> shown;
@@ -74,8 +77,9 @@ TEST_F(FileActionsTest, EachSwitchRunsItsCommandOnEveryFileInTurn) {
   m_desktop.AnswerDecryptPassword("a new password");
   m_desktop.AnswerDecryptPassword("secret");
   Start({"-decrypt", firstCrypt, secondCrypt});
+  // The upgraded crypt asks for a Strong crypt's password.
   EXPECT_THAT(PromptsAndMessages(),
-              ElementsAre("decrypt password", kDecrypted, "decrypt password", kDecrypted));
+              ElementsAre("decrypt password (Strong)", kDecrypted, "decrypt password", kDecrypted));
   EXPECT_EQ(ReadFileBytes(first), "the first file");
   EXPECT_EQ(ReadFileBytes(second), "the second file");
 }

@@ -57,10 +57,11 @@ TEST_F(MainFrameTest, MenusHoldTheItemsAndIdsInOrder) {
   EXPECT_EQ(menus[0]->text(), "&File");
   EXPECT_EQ(menus[1]->text(), "&View");
   EXPECT_EQ(menus[2]->text(), "&Help");
-  EXPECT_THAT(Items(menus[0]->menu()->actions()),
-              ElementsAre("&Encrypt... (32771)", "&Decrypt... (32772)", "-",
-                          "&Statistics... (32773)", "&Upgrade Crypt to Strong... (32775)",
-                          "&Options... (32774)", "-", "E&xit (57665)"));
+  EXPECT_THAT(
+      Items(menus[0]->menu()->actions()),
+      ElementsAre("&Encrypt... (32771)", "Encrypt &Folder... (32776)", "&Decrypt... (32772)", "-",
+                  "&Statistics... (32773)", "&Upgrade Crypt to Strong... (32775)",
+                  "&Options... (32774)", "-", "E&xit (57665)"));
   EXPECT_THAT(Items(menus[1]->menu()->actions()),
               ElementsAre("&Toolbar (59392)", "&Status Bar (59393)"));
   EXPECT_THAT(Items(menus[2]->menu()->actions()),

@@ -1,6 +1,7 @@
 // Start-up, drops and -Unregister through the program's own dialogs and message boxes.
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -11,6 +12,7 @@
 #include "app/CommandIds.h"
 #include "dialogs/CDecryptPasswordDlg.h"
 #include "dialogs/CEncryptNamesDlg.h"
+#include "support/CryptBytes.h"
 
 namespace quorvane::test {
 namespace {
@@ -120,6 +122,57 @@ TEST_F(RealDialogsTest, ADropOnAMaximisedWindowRestoresItBeforeTheDialog) {
   EXPECT_TRUE(script.Done());
   EXPECT_FALSE(maximisedAtDialog);
   EXPECT_TRUE(app.MainFrame()->isVisible());
+}
+
+// A wrong password brings the dialog back, empty and naming the crypt, up to three tries; the
+// right one at the second try decrypts.
+TEST_F(RealDialogsTest, AWrongPasswordBringsTheDialogBackUpToThreeTries) {
+  const std::string crypt = MakeFile("report.crp", CryptFileBytes("report.txt", "Right1", "data"));
+  const char kWrong[] = "warning: The password you gave for this file is incorrect.";
+  for (const bool rightAtLast : {false, true}) {
+    SCOPED_TRACE(rightAtLast ? "the right one at the second try" : "three wrong ones");
+    std::vector<std::string> typed = {"wrong", rightAtLast ? "Right1" : "also wrong", "wrong"};
+    std::vector<std::string> shown;  // each dialog's field as it opened, and the crypt it named
+    ModalScript script;
+    for (std::size_t attempt = 0; attempt < (rightAtLast ? 2u : 3u); ++attempt) {
+      script
+          .Dialog(
+              "Enter Decryption Password",
+              [&, attempt](QWidget* dialog) {
+                auto* field = dialog->findChild<QLineEdit*>("edit1022");
+                auto* named = dialog->findChild<QLabel*>("cryptLabel");
+                ASSERT_TRUE(field && named);
+                shown.push_back(field->text().toStdString() + "|" + named->toolTip().toStdString());
+                field->setText(QString::fromStdString(typed[attempt]));
+                dialog->findChild<QAbstractButton*>("IDOK")->click();
+              })
+          .Message();
+    }
+    script.Start();
+    StartWithDialogs({crypt});
+    const std::string named = "|Crypt: " + crypt;
+    if (rightAtLast) {
+      EXPECT_EQ(shown, (std::vector<std::string>{named, named}));
+      ASSERT_EQ(script.Messages().size(), 2u);
+      EXPECT_EQ(script.Messages()[0], kWrong);
+      EXPECT_EQ(ReadFileBytes(m_dir / "report.txt"), "data");
+    } else {
+      EXPECT_EQ(shown, (std::vector<std::string>{named, named, named}));
+      EXPECT_THAT(script.Messages(), ElementsAre(kWrong, kWrong, kWrong));
+      EXPECT_FALSE(std::filesystem::exists(m_dir / "report.txt"));
+    }
+    m_app.reset();
+  }
+}
+
+// The upgrade's first dialog asks for the crypt's current password by its name.
+TEST_F(RealDialogsTest, TheUpgradeAsksForTheCurrentPasswordOfTheCrypt) {
+  const std::string crypt = MakeFile("report.crp", CryptFileBytes("report.txt", "Right1", "data"));
+  ModalScript script;
+  script.Dialog("Current password of report.crp", CloseModal).Message();
+  script.Start();
+  StartWithDialogs({"-upgrade", crypt});
+  EXPECT_THAT(script.Messages(), ElementsAre("information: Upgrade Cancelled."));
 }
 
 }  // namespace

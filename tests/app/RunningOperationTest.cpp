@@ -42,6 +42,9 @@ int RunTheProgram(CQuorvaneApp& app) {
 
 class RunningOperationTest : public AppTest {
  protected:
+  // A classic method, whose copy's meter is the run's only one.
+  RunningOperationTest() { WriteProfile("[Options]\nEncryptionMethod=Secure\n"); }
+
   std::string m_plain = MakeFile("plain.txt", std::string(400000, 'x'));
   std::string m_crypt = m_plain + ".crp";
 };

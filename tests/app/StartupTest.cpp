@@ -93,9 +93,7 @@ TEST_F(StartupTest, ANamedPlainFileGoesToTheEncryptionNamesWithItsSourceLocked) 
 }
 
 TEST_F(StartupTest, AnUnopenableNameGivesTheMessageAndLeavesTheEmptyWindow) {
-  const std::string folder = m_dir / "a folder";
-  std::filesystem::create_directory(folder);
-  for (const std::string& name : {m_dir / "missing.crp", folder, std::string("relative/none")}) {
+  for (const std::string& name : {m_dir / "missing.crp", std::string("relative/none")}) {
     SCOPED_TRACE(name);
     m_desktop.ClearRecord();
     CQuorvaneApp& app = Start({name});

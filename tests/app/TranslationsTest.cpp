@@ -117,9 +117,9 @@ TEST_F(Translations, UnderLangCEveryTextIsTheEnglishOne) {
   std::vector<std::string> fileItems;
   for (QAction* item : m_app->MainFrame()->menuBar()->actions().front()->menu()->actions())
     if (!item->isSeparator()) fileItems.push_back(item->text().toStdString());
-  EXPECT_EQ(fileItems,
-            std::vector<std::string>({"&Encrypt...", "&Decrypt...", "&Statistics...",
-                                      "&Upgrade Crypt to Strong...", "&Options...", "E&xit"}));
+  EXPECT_EQ(fileItems, std::vector<std::string>({"&Encrypt...", "Encrypt &Folder...", "&Decrypt...",
+                                                 "&Statistics...", "&Upgrade Crypt to Strong...",
+                                                 "&Options...", "E&xit"}));
 
   // The operations' texts pass as they came.
   for (const char* text : {"Decryption Process Completed.", "Pass 2", "Access to /a/b was denied.",
@@ -133,7 +133,7 @@ TEST_F(Translations, UnderLangDeTheGermanFileIsUsed) {
   EXPECT_EQ(Texts(&encryptPassword),
             Sorted("Passwort zum Verschlüsseln eingeben",
                    {"Passwort zum Verschlüsseln der Datei:", "(höchstens 32 Zeichen)",
-                    "Passwort zur Bestätigung erneut eingeben:", "OK", "Abbruch"}));
+                    "Passwort zur Bestätigung erneut eingeben:", "OK", "Abbrechen"}));
   CEncryptNamesDlg encryptNames;
   EXPECT_EQ(encryptNames.windowTitle().toStdString(), "Dateinamen angeben (Verschlüsseln)");
   CStatsDlg stats;

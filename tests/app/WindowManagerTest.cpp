@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
@@ -197,9 +198,21 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   QtDesktop desktop(main);
   modal("encrypt-names", [&] { CEncryptNamesDlg(main).exec(); });
   modal("decrypt-names", [&] { CDecryptNamesDlg(true, main).exec(); });
-  modal("encrypt-password", [&] { CEncryptPasswordDlg(main).exec(); });
-  modal("decrypt-password", [&] { CDecryptPasswordDlg(main).exec(); });
-  modal("upgrade-password", [&] { desktop.AskUpgradePassword(kNewPasswordReasonText); });
+  // The password dialogs as the commands show them, naming their crypt.
+  const std::string crypt = "/home/ada/report.crp";
+  modal("encrypt-password", [&] { desktop.AskEncryptPassword(PasswordKind::Classic, crypt); });
+  modal("encrypt-password-strong", [&] {
+    CEncryptPasswordDlg strong(main, PasswordKind::Strong);
+    strong.findChild<QLineEdit*>(QStringLiteral("edit1015"))->setText("kestrel harbour");
+    strong.exec();
+  });
+  modal("decrypt-password", [&] { desktop.AskDecryptPassword({PasswordKind::Classic, crypt}); });
+  modal("upgrade-current-password", [&] {
+    PasswordPrompt prompt{PasswordKind::Classic, crypt};
+    prompt.upgrade = true;
+    desktop.AskDecryptPassword(prompt);
+  });
+  modal("upgrade-password", [&] { desktop.AskUpgradePassword(kNewPasswordReasonText, crypt); });
   modal("options", [&] {
     COptionsDlg options(main);
     options.EncryptionMethod = "Strong";
@@ -245,11 +258,12 @@ TEST_F(UnderWindowManager, EveryDialogStandsOverTheMainWindowWithItsOwnTitle) {
   look(help, false);  // the guide opens beside the window
   help->close();
 
-  EXPECT_EQ(shot, std::vector<std::string>(
-                      {"encrypt-names", "decrypt-names", "encrypt-password", "decrypt-password",
-                       "upgrade-password", "options", "statistics", "about", "message",
-                       "replace-question", "recorded-place-question", "trashed-warning",
-                       "file-chooser", "progress-meter", "wipe-meter", "help"}));
+  EXPECT_EQ(shot,
+            std::vector<std::string>(
+                {"encrypt-names", "decrypt-names", "encrypt-password", "encrypt-password-strong",
+                 "decrypt-password", "upgrade-current-password", "upgrade-password", "options",
+                 "statistics", "about", "message", "replace-question", "recorded-place-question",
+                 "trashed-warning", "file-chooser", "progress-meter", "wipe-meter", "help"}));
 }
 #endif
 

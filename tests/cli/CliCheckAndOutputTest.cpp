@@ -103,5 +103,21 @@ TEST_F(CliStandardOutput, DecryptWritesTheBytesAndKeepsTheCrypt) {
   EXPECT_EQ(ReadFileBytes(Path("a.crp")), crypt);
 }
 
+// A reader that closed standard output is named as what it is.
+TEST_F(CliStandardOutput, AClosedStandardOutputSaysSo) {
+  WriteFileBytes(Path("a.txt"), SampleBytes(200000));
+  ASSERT_EQ(Cli({"encrypt", "-q", "-m", "Secure", "--password-file", PasswordFile("pw\n"), "a.txt"})
+                .status,
+            0);
+  CliInvocation invocation =
+      Invocation({"decrypt", "-o", "-", "--password-file", PasswordFile("pw\n"), "a.crp"});
+  invocation.stdoutClosed = true;
+  const CliResult result = RunCliBinary(invocation);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.MessagesAbout("a.crp"),
+              ElementsAre("An unspecified error occurred while accessing standard output. (Broken "
+                          "pipe)"));
+}
+
 }  // namespace
 }  // namespace quorvane::test

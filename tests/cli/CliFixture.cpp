@@ -1,6 +1,7 @@
 #include "CliFixture.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace quorvane::test {
 
@@ -34,7 +35,20 @@ void CliTest::EncryptOk(const std::vector<std::string>& args) const {
   all.insert(all.end(), args.begin(), args.end());
   const CliResult result = Cli(all);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "") << "-q leaves only warnings and failures, and there were none";
+  std::istringstream lines(result.err);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t text = line.find(": ", std::string("quorvane-cli: ").size());
+    const std::string message = text == std::string::npos ? line : line.substr(text + 2);
+    const bool classic = message.ends_with(ClassicWarning("").substr(1));
+    const bool weak = message.starts_with("warning: this passphrase is weak: ");
+    EXPECT_TRUE(classic || weak) << "-q leaves only warnings and failures, and there were none: "
+                                 << line;
+  }
+}
+
+std::string ClassicWarning(const std::string& method) {
+  return method +
+         " does not protect the file: anyone who knows the format can read it (use -m Strong).";
 }
 
 int MethodByte(const std::string& cryptName) {

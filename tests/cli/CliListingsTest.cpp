@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <filesystem>
 
 #include "CliFixture.h"
 
@@ -61,8 +62,9 @@ TEST_F(CliListings, StatsJsonGivesAnObjectOrAnArray) {
   const CliResult one = Cli({"stats", "--json", "a.crp"});
   EXPECT_EQ(one.status, 0);
   const QJsonObject object = ParseJson(one.out).object();
-  EXPECT_EQ(object.keys(), QStringList({"crypt_name", "crypt_size", "header_size", "method",
-                                        "original_name", "original_size", "version"}));
+  EXPECT_EQ(object.keys(), QStringList({"contents", "crypt_name", "crypt_size", "header_size",
+                                        "method", "original_name", "original_size", "version"}));
+  EXPECT_EQ(Utf8(object["contents"]), "file");
   EXPECT_EQ(Utf8(object["crypt_name"]), Path("a.crp"));
   EXPECT_TRUE(object["crypt_size"].isDouble());
   EXPECT_EQ(object["crypt_size"].toInteger(), static_cast<qint64>(cryptSize));
@@ -115,13 +117,15 @@ TEST_F(CliListings, StatsJsonNamesEachMethod) {
 TEST_F(CliListings, StatsOfAMissingFileFails) {
   const CliResult result = Cli({"stats", "--json", "nothing.crp"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.MessagesAbout("nothing.crp"),
-              ElementsAre("Unable to open file to read statistics from."));
+  EXPECT_THAT(
+      result.MessagesAbout("nothing.crp"),
+      ElementsAre("Unable to open file to read statistics from. (No such file or directory)"));
   EXPECT_THAT(result.out, IsEmpty());
 }
 
 TEST_F(CliListings, OptionsListTheProfileAsItStands) {
   // Nothing stored: the defaults, and no profile is made.
+  ASSERT_TRUE(std::filesystem::remove(ProfilePath()));
   const CliResult defaults = Cli({"options"});
   EXPECT_EQ(defaults.status, 0);
   EXPECT_EQ(defaults.out,
@@ -132,7 +136,7 @@ TEST_F(CliListings, OptionsListTheProfileAsItStands) {
             "ForceCryptToHaveCRPExtention=0\n"
             "MarkCryptAsHiddenFile=0\n"
             "WipeandDeleteOriginalFile=0\n"
-            "EncryptionMethod=Secure\n");
+            "EncryptionMethod=Strong\n");
   EXPECT_FALSE(FileExists(ProfilePath()));
 
   WriteProfile("[Options]\nAlwaysAskOptions=5\nEncryptionMethod=Trashed (See Help)\n");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CliFixture.h"
 #include "format/CryptHeader.h"
@@ -27,12 +28,13 @@ TEST_F(CliOperations, EachMethodRoundTripsThroughTheBinary) {
     const char* flag;  // as a user might type it
     int methodByte;
     const char* label;
+    std::vector<std::string> messages;  // what -q would not hide besides failures
   };
   const Case cases[] = {
-      {"quick", 1, "Quick (Method 1)"},
-      {"SECURE", 2, "Secure (Method 2)"},
-      {"Maximum", 3, "Maximum (Method 3)"},
-      {"strong", 5, "Strong (Method 5)"},
+      {"quick", 1, "Quick (Method 1)", {ClassicWarning("Quick"), kEncrypted}},
+      {"SECURE", 2, "Secure (Method 2)", {ClassicWarning("Secure"), kEncrypted}},
+      {"Maximum", 3, "Maximum (Method 3)", {ClassicWarning("Maximum"), kEncrypted}},
+      {"strong", 5, "Strong (Method 5)", {kEncrypted}},
   };
   const std::string data = SampleBytes(3 * 16384 + 77);
   const std::string pw = PasswordFile("open sesame\n");
@@ -42,7 +44,7 @@ TEST_F(CliOperations, EachMethodRoundTripsThroughTheBinary) {
 
     const CliResult enc = Cli({"encrypt", "-m", c.flag, "--password-file", pw, "report.txt"});
     EXPECT_EQ(enc.status, 0);
-    EXPECT_THAT(enc.MessagesAbout("report.txt"), ElementsAre(kEncrypted));
+    EXPECT_EQ(enc.MessagesAbout("report.txt"), c.messages);
     EXPECT_THAT(enc.out, HasSubstr(std::string("Encryption Method:      ") + c.label + "\n"));
     ASSERT_TRUE(FileExists(Path("report.crp")));
     EXPECT_EQ(MethodByte(Path("report.crp")), c.methodByte);
@@ -75,7 +77,7 @@ TEST_F(CliOperations, TrashedNeedsYesAndCannotBeDecrypted) {
 
   const CliResult made = Cli({"encrypt", "-m", "TRASHED", "--yes", "--password-file", pw, "a.txt"});
   EXPECT_EQ(made.status, 0);
-  EXPECT_THAT(made.MessagesAbout("a.txt"), ElementsAre(kEncrypted));
+  EXPECT_THAT(made.MessagesAbout("a.txt"), ElementsAre(ClassicWarning("Trashed"), kEncrypted));
   EXPECT_EQ(MethodByte(Path("a.crp")), 4);
   const std::string crypt = ReadFileBytes(Path("a.crp"));
 
@@ -135,7 +137,8 @@ TEST_F(CliOperations, CryptNamedLikeTheSourceKeepsTheOriginal) {
       Cli({"encrypt", "-o", "a.txt", "--password-file", PasswordFile("pw\n"), "a.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.MessagesAbout("a.txt"),
-              ElementsAre("Cannot create encrypted file. Process aborted."));
+              ElementsAre("Cannot create encrypted file. Process aborted. (in use: it is this "
+                          "run's input, or another run holds it)"));
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
 }
 
@@ -201,7 +204,7 @@ TEST_F(CliOperations, AnOriginalTheWipeMayNotTouchIsKept) {
         Cli({"encrypt", "--wipe", "--password-file", PasswordFile("pw\n"), "a.txt"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.MessagesAbout("a.txt"), ElementsAre(c.message));
+    EXPECT_THAT(result.MessagesAbout("a.txt"), ElementsAre(ClassicWarning("Secure"), c.message));
     // The kept crypt is complete: it gets the statistics every crypt gets.
     EXPECT_THAT(result.out, HasSubstr("Crypt Name:")) << "the kept crypt's statistics";
     EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
@@ -229,7 +232,8 @@ TEST_F(CliOperations, AReaderThatGoesAwayDoesNotCutTheRunShort) {
   run.stdoutClosed = true;
   const CliResult result = RunCliBinary(run);
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.MessagesAbout("a.txt"), ElementsAre("Encryption Process Completed."));
+  EXPECT_THAT(result.MessagesAbout("a.txt"),
+              ElementsAre(ClassicWarning("Secure"), "Encryption Process Completed."));
   EXPECT_THAT(FileLines(Path(".hidden")), ElementsAre("a.crp"));
 }
 
@@ -249,7 +253,7 @@ TEST_F(CliOperations, ProfileTakesEffectAndFlagsOverrideItWithoutWritingIt) {
   // The profile alone; AlwaysAskOptions must not block a script.
   const CliResult a = Cli({"encrypt", "--password-file", pw, "a.txt"});
   EXPECT_EQ(a.status, 0);
-  EXPECT_THAT(a.MessagesAbout("a.txt"), ElementsAre(kEncrypted));
+  EXPECT_THAT(a.MessagesAbout("a.txt"), ElementsAre(ClassicWarning("Maximum"), kEncrypted));
   EXPECT_THAT(a.out, IsEmpty()) << "AlwaysShowStats=0";
   EXPECT_EQ(MethodByte(Path("a.crp")), 3);
   // Flags over the profile.
@@ -269,17 +273,6 @@ TEST_F(CliOperations, ProfileTakesEffectAndFlagsOverrideItWithoutWritingIt) {
   EXPECT_EQ(ReadFileBytes(Path("b.txt")), "second");
 
   EXPECT_EQ(ReadFileBytes(ProfilePath()), profile) << "the CLI never writes the profile";
-}
-
-TEST_F(CliOperations, UnknownProfileMethodMakesMethodZeroThatStillDecrypts) {
-  WriteProfile("[Options]\nEncryptionMethod=secure\n");
-  const std::string data = SampleBytes(20000);
-  WriteFileBytes(Path("a.txt"), data);
-  EncryptOk({"a.txt"});
-  EXPECT_EQ(MethodByte(Path("a.crp")), 0);
-  ASSERT_EQ(unlink(Path("a.txt").c_str()), 0);
-  EXPECT_EQ(Cli({"decrypt", "--password-file", PasswordFile("secret\n"), "a.crp"}).status, 0);
-  EXPECT_EQ(ReadFileBytes(Path("a.txt")), data);
 }
 
 TEST_F(CliOperations, PasswordLineEndsAreNotPartOfThePassword) {
@@ -337,15 +330,18 @@ TEST_F(CliOperations, WithoutATerminalOrPasswordSourceNothingIsCreated) {
   EXPECT_FALSE(FileExists(Path("a.crp")));
 }
 
+// -q drops information and statistics; what a classic crypt protects is no information: it
+// stays, as a warning would.
 TEST_F(CliOperations, QuietDropsInformationAndStatistics) {
   WriteFileBytes(Path("a.txt"), "data");
   const CliResult result = Cli({"encrypt", "-q", "--password-file", PasswordFile("pw\n"), "a.txt"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.err, IsEmpty());
+  EXPECT_THAT(result.ErrLines(), ElementsAre("quorvane-cli: a.txt: " + ClassicWarning("Secure")));
   EXPECT_THAT(result.out, IsEmpty());
   EXPECT_TRUE(FileExists(Path("a.crp")));
 
   // Warnings and failures still show.
+  std::remove(Path("a.txt").c_str());
   const CliResult failed =
       Cli({"decrypt", "-q", "--password-file", PasswordFile("other\n", "pw2"), "a.crp"});
   EXPECT_EQ(failed.status, 1);
@@ -373,9 +369,11 @@ TEST_F(CliOperations, TwoSourcesOfOneRunNeverShareACrypt) {
     const CliResult result =
         Cli({"encrypt", "-q", "--wipe", c.flag, "--password-file", pw, c.first, c.second});
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.ErrLines(), ElementsAre(std::string("quorvane-cli: ") + c.second +
-                                               ": not encrypted: " + Path(c.crypt) +
-                                               " is the crypt of an earlier file of this run"));
+    EXPECT_THAT(
+        result.ErrLines(),
+        ElementsAre(std::string("quorvane-cli: ") + c.second + ": not encrypted: " + Path(c.crypt) +
+                        " is the crypt of an earlier file of this run",
+                    std::string("quorvane-cli: ") + c.first + ": " + ClassicWarning("Secure")));
     EXPECT_EQ(ReadFileBytes(Path(c.second)), "second file");
     EXPECT_FALSE(FileExists(Path(c.first)));
 
@@ -414,11 +412,14 @@ TEST_F(CliOperations, SeveralFilesRunOnAndReportTheWorst) {
   const CliResult result = Cli({"encrypt", "--password-fd", "3", "a.txt", "missing.txt", "c.txt"},
                                "one password for all\n");
   EXPECT_EQ(result.status, 1);
-  // Each line names its file, so the failing one stands out.
+  // Each line names its file, so the failing one stands out; what needs no password is
+  // checked for every file before the first password, with the system's reason.
   EXPECT_THAT(result.ErrLines(),
-              ElementsAre(std::string("quorvane-cli: a.txt: ") + kEncrypted,
-                          "quorvane-cli: missing.txt: Cannot open file selected for encryption. "
-                          "Process aborted.",
+              ElementsAre("quorvane-cli: missing.txt: Cannot open file selected for encryption. "
+                          "Process aborted. (No such file or directory)",
+                          "quorvane-cli: a.txt: " + ClassicWarning("Secure"),
+                          std::string("quorvane-cli: a.txt: ") + kEncrypted,
+                          "quorvane-cli: c.txt: " + ClassicWarning("Secure"),
                           std::string("quorvane-cli: c.txt: ") + kEncrypted));
   EXPECT_TRUE(FileExists(Path("a.crp")));
   EXPECT_TRUE(FileExists(Path("c.crp")));

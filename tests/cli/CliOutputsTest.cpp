@@ -193,7 +193,7 @@ TEST_F(CliOutputs, AWritePastTheFileSizeLimitIsAFileError) {
   const CliResult result = RunCliBinary(invocation);
   EXPECT_EQ(result.status, 1) << "the program did not survive the limit";
   EXPECT_THAT(result.MessagesAbout("a.txt"),
-              ElementsAre("Disk full while accessing " + Path("a.crp") + "."));
+              ElementsAre("Disk full while accessing " + Path("a.crp") + ". (File too large)"));
   EXPECT_FALSE(FileExists(Path("a.crp")));
   EXPECT_THAT(TemporariesIn(Folder()), IsEmpty());
   EXPECT_TRUE(ReadFileBytes(Path("a.txt")) == content);

@@ -92,9 +92,14 @@ CliProcess::CliProcess(const CliInvocation& invocation) {
     // stdout from ever looking closed. Closed first: the dup2 calls below may reuse the numbers.
     close(out[0]);
     close(err[0]);
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    dup2(out[1], 1);
+    const int input = open(invocation.stdinFile.value_or("/dev/null").c_str(), O_RDONLY);
+    dup2(input, 0);
+    if (invocation.stdoutFile) {
+      const int output = open(invocation.stdoutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(output, 1);
+    } else {
+      dup2(out[1], 1);
+    }
     dup2(err[1], 2);
     if (extra[0] >= 0) dup2(extra[0], 3);
     signal(SIGINT, SIG_DFL);

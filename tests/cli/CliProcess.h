@@ -17,6 +17,10 @@ struct CliInvocation {
   std::optional<std::string> descriptor3;
   // The reading end of stdout is closed at once, as when the reader of a pipe has gone.
   bool stdoutClosed = false;
+  // A file the child reads as stdin (in place of /dev/null), and one it writes stdout into (in
+  // place of the pipe; CliResult::out stays empty).
+  std::optional<std::string> stdinFile;
+  std::optional<std::string> stdoutFile;
   // The child's file-size limit (ulimit -f), in bytes.
   std::optional<unsigned long> fileSizeLimit;
   // The user and group the child runs as (only when the test runs as root).
@@ -38,7 +42,8 @@ struct CliResult {
 };
 
 // The program started in a new session, so it has no controlling terminal: nothing can wait on
-// a prompt. stdin is /dev/null; stdout and stderr are pipes.
+// a prompt. stdin is /dev/null (or the file asked for); stdout and stderr are pipes (or stdout the
+// file asked for).
 class CliProcess {
  public:
   explicit CliProcess(const CliInvocation& invocation);

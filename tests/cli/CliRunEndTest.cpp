@@ -131,6 +131,69 @@ TEST_F(CliRunEnd, AFolderThatRefusesNewFilesIsNamedWithTheReason) {
   EXPECT_EQ(ReadFileBytes(box + "/a.crp"), "an older crypt");
 }
 
+// A wipe asked for where the folder will not let the original go (a read-only folder) leaves the
+// original as it was, not a file of zeros under its name: a single file, and a folder with a
+// read-only folder inside. Run as nobody when the tests run as root, whom no folder refuses.
+TEST_F(CliRunEnd, AnOriginalItsFolderWillNotLetGoIsNeitherWipedNorDeleted) {
+  const bool root = geteuid() == 0;
+  const uid_t user = root ? 65534 : geteuid();  // nobody
+  const gid_t group = root ? 65534 : getegid();
+  ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+  const std::string work = Path("work");
+  const std::string program = Path("quorvane-cli");
+  std::filesystem::copy_file(QUORVANE_CLI_BINARY, program);
+  const std::string pw = PasswordFile("kestrel-quiet-harbour-41\n");
+  std::filesystem::create_directories(work + "/single");
+  std::filesystem::create_directories(work + "/tree/locked");
+  WriteFileBytes(work + "/single/report.txt", "the report");
+  WriteFileBytes(work + "/tree/locked/notes.txt", "the notes");
+  WriteFileBytes(work + "/tree/open.txt", "open");
+  if (root) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
+      ASSERT_EQ(lchown(entry.path().c_str(), user, group), 0);
+    }
+  }
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(pw.c_str(), 0644), 0);
+  ASSERT_EQ(chmod((work + "/single").c_str(), 0555), 0);
+  ASSERT_EQ(chmod((work + "/tree/locked").c_str(), 0555), 0);
+
+  const struct {
+    std::string original, crypt;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {work + "/single/report.txt",
+       work + "/report.crp",
+       {work + "/single/report.txt cannot be deleted: its folder does not allow it. It was "
+               "neither wiped nor deleted, and the encrypted file was kept."}},
+      {work + "/tree",
+       work + "/tree.crp",
+       {work + "/tree was kept: the folders that hold these entries do not allow them to be "
+               "deleted. Nothing was wiped or deleted:",
+        work + "/tree/locked/notes.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    CliInvocation invocation = Invocation({"encrypt", "-q", "-m", "Strong", "--wipe", "-o", c.crypt,
+                                           "--password-file", pw, c.original});
+    invocation.workingFolder = "/";
+    invocation.program = program;
+    if (root) {
+      invocation.user = user;
+      invocation.group = group;
+    }
+    const CliResult result = RunCliBinary(invocation);
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.MessagesAbout(c.original), c.messages);
+    EXPECT_TRUE(FileExists(c.crypt));
+  }
+  EXPECT_EQ(ReadFileBytes(work + "/single/report.txt"), "the report");
+  EXPECT_EQ(ReadFileBytes(work + "/tree/locked/notes.txt"), "the notes");
+  EXPECT_EQ(ReadFileBytes(work + "/tree/open.txt"), "open");
+  ASSERT_EQ(chmod((work + "/single").c_str(), 0755), 0);
+  ASSERT_EQ(chmod((work + "/tree/locked").c_str(), 0755), 0);
+}
+
 // Every catchable signal whose default action ends the program, sent while a decryption writes
 // its output, leaves no temporary: those of the terminal cancel the run, the others remove it
 // on the way out.

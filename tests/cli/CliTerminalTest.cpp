@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "CliFixture.h"
 #include "cli/ConsoleText.h"
@@ -21,6 +22,8 @@ namespace quorvane::test {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ContainsRegex;
+using ::testing::Each;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
@@ -288,6 +291,27 @@ TEST_F(CliTerminal, MeterFitsTheTerminalAndFollowsAResize) {
                         R"(([0-9.]+ (B|KiB|MiB|GiB)|- B)/s  ETA ([0-9]+:[0-9]{2}|-:--))")));
 }
 
+// The key's derivation moves no bytes: its status line is the bar and the percentage alone,
+// with no byte counts or rate made up from the file's length.
+TEST_F(CliTerminal, TheDerivationMeterShowsNoByteCounts) {
+  WriteFileBytes(Path("note.txt"), std::string(100000, 'x'));
+  WriteProfile("[Options]\nAlwaysShowStats=0\n");
+  PtyProcess cli(Invocation({"encrypt", "--password-file",
+                             PasswordFile("kestrel-quiet-harbour-41\n"), Path("note.txt")}),
+                 100);
+  ASSERT_TRUE(cli.Expect("Encryption Process Completed."));
+  EXPECT_EQ(cli.Wait(), 0);
+  const std::string output = cli.Output();
+  const std::size_t deriving = output.find("Deriving the key from your password...");
+  const std::size_t encrypting = output.find("Encrypting File:");
+  ASSERT_NE(deriving, std::string::npos);
+  ASSERT_NE(encrypting, std::string::npos);
+  ASSERT_LT(deriving, encrypting);
+  const std::vector<std::string> lines = MeterLines(output.substr(deriving, encrypting - deriving));
+  EXPECT_THAT(lines, Contains(ContainsRegex(R"(\[[= >]+\] +[0-9]+%)")));
+  EXPECT_THAT(lines, Each(Not(HasSubstr("B/s"))));
+}
+
 TEST_F(CliTerminal, DecryptToStandardOutputRefusesATerminal) {
   WriteFileBytes(Path("a.txt"), "secret words");
   EncryptOk({"a.txt"});
@@ -333,6 +357,57 @@ TEST_F(CliTerminal, TrashedWarningIsAskedOnTheTerminal) {
     EXPECT_EQ(cli.Wait(), c.status);
     EXPECT_EQ(FileExists(Path("a.crp")), c.status == 0);
   }
+}
+
+// Five files on the terminal: one password and one confirmation serve the run; --ask-each asks
+// for each file.
+TEST_F(CliTerminal, OnePasswordServesTheWholeRun) {
+  const std::vector<std::string> files{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+  for (const std::string& file : files) WriteFileBytes(Path(file), "data of " + file);
+  std::vector<std::string> args{"encrypt", "-q", "-m", "Secure"};
+  args.insert(args.end(), files.begin(), files.end());
+  PtyProcess cli(Invocation(args));
+  ASSERT_TRUE(cli.Expect("Enter the password to use to encrypt the file: "));
+  cli.Type("one for all\n");
+  ASSERT_TRUE(cli.Expect("Type the password again to confirm: "));
+  cli.Type("one for all\n");
+  EXPECT_EQ(cli.Wait(), 0) << cli.Output();
+  std::size_t prompts = 0;
+  for (std::size_t at = 0; (at = cli.Output().find("Enter the password", at)) != std::string::npos;
+       ++at) {
+    ++prompts;
+  }
+  EXPECT_EQ(prompts, 1u) << cli.Output();
+  for (const std::string& file : files) {
+    std::filesystem::remove(Path(file));
+    const CliResult back = Cli({"decrypt", "-q", "--password-file", PasswordFile("one for all\n"),
+                                Path(file.substr(0, 1) + ".crp")});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadFileBytes(Path(file)), "data of " + file);
+  }
+
+  for (const std::string& file : files) std::filesystem::remove(Path(file.substr(0, 1) + ".crp"));
+  PtyProcess each(Invocation({"encrypt", "-q", "--ask-each", "a.txt", "b.txt"}));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(each.Expect("Enter the password to use to encrypt the file: "));
+    each.Type("pw\n");
+    ASSERT_TRUE(each.Expect("Type the password again to confirm: "));
+    each.Type("pw\n");
+  }
+  EXPECT_EQ(each.Wait(), 0) << each.Output();
+}
+
+// What needs no password is checked first: a run whose outputs stand already asks nothing.
+TEST_F(CliTerminal, NoPasswordIsAskedWhenTheOutputExists) {
+  WriteFileBytes(Path("a.txt"), "data");
+  WriteFileBytes(Path("a.crp"), "an earlier crypt");
+  PtyProcess cli(Invocation({"encrypt", "a.txt"}));
+  EXPECT_EQ(cli.Wait(), 1);
+  EXPECT_EQ(cli.Output().find("Enter the password"), std::string::npos) << cli.Output();
+  EXPECT_NE(cli.Output().find("a.crp already exists; not replaced (--force replaces it)"),
+            std::string::npos)
+      << cli.Output();
+  EXPECT_EQ(ReadFileBytes(Path("a.crp")), "an earlier crypt");
 }
 
 }  // namespace

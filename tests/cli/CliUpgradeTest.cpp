@@ -52,11 +52,11 @@ TEST_F(CliUpgrade, BothPasswordsCanComeFromOneDescriptor) {
   EncryptOk({"a.txt"});
   const CliResult upgraded =
       Cli({"upgrade", "-q", "--password-fd", "3", "--new-password-fd", "3", "a.crp"},
-          std::string("secret\nfresh one\n"));
+          std::string("secret\nfresh plum harbour\n"));
   EXPECT_EQ(upgraded.status, 0) << upgraded.err;
   EXPECT_THAT(upgraded.err, IsEmpty());
-  const CliResult opened =
-      Cli({"decrypt", "-q", "-f", "--password-file", PasswordFile("fresh one\n"), "a.crp"});
+  const CliResult opened = Cli(
+      {"decrypt", "-q", "-f", "--password-file", PasswordFile("fresh plum harbour\n"), "a.crp"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(ReadFileBytes(Path("a.txt")), SampleBytes(1000));
 }

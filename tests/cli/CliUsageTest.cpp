@@ -7,6 +7,7 @@
 namespace quorvane::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -94,6 +95,72 @@ TEST_F(CliUsage, HelpForEachCommandAndVersion) {
   const CliResult version = Cli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "quorvane-cli 1.0.0\n");
+}
+
+// The shared epilog once, in the program's help; each command's help only what concerns it, and
+// "the other password" only where there are two.
+TEST_F(CliUsage, TheSharedEpilogIsSaidOnce) {
+  const CliResult program = Cli({"--help"});
+  EXPECT_THAT(program.out, HasSubstr("Passwords are asked on the terminal"));
+  for (const char* command : {"encrypt", "decrypt", "check", "upgrade", "stats", "options"}) {
+    SCOPED_TRACE(command);
+    const CliResult help = Cli({command, "--help"});
+    EXPECT_THAT(help.out, Not(HasSubstr("Passwords are asked on the terminal")));
+    EXPECT_EQ(help.out.find("the other password") != std::string::npos,
+              std::string(command) == "upgrade");
+  }
+}
+
+// Every failure to open or make a file gives the system's reason, and names the file.
+TEST_F(CliUsage, FailuresSayWhy) {
+  std::filesystem::create_directory(Path("folder.crp"));
+  const std::string pw = PasswordFile("pw\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {{"decrypt", "--password-file", pw, "missing.crp"},
+       "missing.crp",
+       "Unable to open file for decryption. (No such file or directory)"},
+      {{"decrypt", "--password-file", pw, "folder.crp"},
+       "folder.crp",
+       "Unable to open file for decryption. (Is a directory)"},
+      {{"check", "--password-file", pw, "missing.crp"},
+       "missing.crp",
+       "Unable to open file for decryption. (No such file or directory)"},
+      {{"upgrade", "--password-file", pw, "missing.crp"},
+       "missing.crp",
+       "Unable to open file for upgrade. (No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliResult result = Cli(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.MessagesAbout(c.file), ElementsAre(c.message));
+  }
+  // A name longer than the file system holds.
+  WriteFileBytes(Path("a.txt"), "data");
+  const CliResult tooLong = Cli({"encrypt", "-m", "Secure", "--password-file", pw, "-o",
+                                 std::string(300, 'n') + ".crp", "a.txt"});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_THAT(tooLong.MessagesAbout("a.txt"),
+              ElementsAre("Cannot create encrypted file. Process aborted. (File name too long)"));
+}
+
+// An empty password from a file or a descriptor is refused as the dialog refuses it, not
+// taken for a wrong one.
+TEST_F(CliUsage, AnEmptyPasswordFromAFileMustBeTyped) {
+  WriteFileBytes(Path("a.txt"), "data");
+  ASSERT_EQ(Cli({"encrypt", "-q", "-m", "Secure", "--password-file", PasswordFile("pw\n"), "a.txt"})
+                .status,
+            0);
+  std::filesystem::remove(Path("a.txt"));
+  const CliResult result =
+      Cli({"decrypt", "--password-file", PasswordFile("\n", "empty"), "a.crp"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.MessagesAbout("a.crp"),
+              ElementsAre("You Must Type A Password.", "Decryption Operation Cancelled."));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ complete -p quorvane-cli >/dev/null || { echo "FAIL: no completion for quorvane-
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work" && touch report.txt report.crp 'two words.crp'
+cd "$work" && touch report.txt report.crp 'two words.crp' && mkdir 'Tax papers'
 
 status=0
 # expect "<command line up to the cursor>" <candidate>...: exactly these candidates, in any order.
@@ -41,12 +41,12 @@ expect 'quorvane-cli de' decrypt
 expect 'quorvane-cli --v' --version
 expect 'quorvane-cli decrypt --k' --keep
 expect 'quorvane-cli decrypt -q --pass' --password-fd --password-file
-expect 'quorvane-cli check --' --allow-costly-crypt --help --password-fd --password-file --quiet
+expect 'quorvane-cli check --' --allow-costly-crypt --ask-each --help --password-fd --password-file --quiet
 expect 'quorvane-cli encrypt --no-' --no-crp --no-hidden --no-wipe
 expect 'quorvane-cli encrypt -m M' Maximum
 expect 'quorvane-cli encrypt -m S' Secure Strong
 expect 'quorvane-cli upgrade --new' --new-password-fd --new-password-file
-expect 'quorvane-cli decrypt -' -o -f -q --allow-costly-crypt --delete --force --help --keep --output --password-fd --password-file --quiet --to-recorded-path
+expect 'quorvane-cli decrypt -' -o -f -q --allow-costly-crypt --ask-each --delete --force --help --keep --output --password-fd --password-file --quiet --to-recorded-path
 expect 'quorvane-cli stats --' --help --json
 # Flags of one subcommand are not offered for another.
 expect 'quorvane-cli stats --k'
@@ -54,6 +54,9 @@ expect 'quorvane-cli stats --k'
 expect 'quorvane-cli decrypt report.c' report.crp
 expect 'quorvane-cli check --quiet t' 'two words.crp'
 expect 'quorvane-cli encrypt -o r' report.crp report.txt
+# A folder is a source to encrypt, and the name a folder crypt restores to.
+expect 'quorvane-cli encrypt T' 'Tax papers'
+expect 'quorvane-cli decrypt -o T' 'Tax papers'
 
 if [ -n "$program" ]; then
   for command in encrypt decrypt check upgrade stats options; do

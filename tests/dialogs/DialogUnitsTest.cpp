@@ -61,10 +61,20 @@ TEST(DialogUnits, EveryDialogHasItsTemplateSizeInItsOwnFont) {
        [](QWidget* p) { return std::make_unique<CEncryptPasswordDlg>(p); }},
       {"decrypt password", 215, 43,
        [](QWidget* p) { return std::make_unique<CDecryptPasswordDlg>(p); }},
+      // A Strong crypt's: the strength meter's rows under the first field.
+      {"encrypt password for Strong", 215, 94,
+       [](QWidget* p) { return std::make_unique<CEncryptPasswordDlg>(p, PasswordKind::Strong); }},
+      {"upgrade password", 215, 120,
+       [](QWidget* p) {
+         auto dialog = std::make_unique<CEncryptPasswordDlg>(p, PasswordKind::Strong);
+         dialog->ShowReason(QStringLiteral("The old password is given away."));
+         return dialog;
+       }},
       {"progress", 255, 88, [](QWidget* p) { return std::make_unique<CProgressDlg>(p); }},
       {"wipe", 189, 38, [](QWidget* p) { return std::make_unique<CWipeDlg>(p); }},
       {"statistics", 185, 138, [](QWidget* p) { return std::make_unique<CStatsDlg>(p); }},
-      {"options", 295, 143, [](QWidget* p) { return std::make_unique<COptionsDlg>(p); }},
+      // The template and the note under the method list.
+      {"options", 295, 159, [](QWidget* p) { return std::make_unique<COptionsDlg>(p); }},
   };
   const QFont normal = QApplication::font();
   for (const int points : {9, 16}) {

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,12 +85,12 @@ TEST(QtOwnFileDialog, IsUsedWithoutADesktopOrWhenAsked) {
 
 TEST(CaseFreeFilters, EveryLetterOfThePatternsMatchesEitherCase) {
   EXPECT_EQ(CaseFreeFilters(CryptFilesFilters()),
-            QStringList({"Crypt Files (*.[cC][rR][pP])", "All Files (*)"}));
+            QStringList({"Crypt Files (*.crp) (*.[cC][rR][pP])", "All Files (*) (*)"}));
   EXPECT_EQ(CaseFreeFilters({"Texts (*.txt *.md)", "plain"}),
-            QStringList({"Texts (*.[tT][xX][tT] *.[mM][dD])", "plain"}));
+            QStringList({"Texts (*.txt *.md) (*.[tT][xX][tT] *.[mM][dD])", "plain"}));
   // The pattern is the last parenthesis; the name before it keeps its letters.
   EXPECT_EQ(CaseFreeFilters({"Crypts (old) (*.crp)"}),
-            QStringList({"Crypts (old) (*.[cC][rR][pP])"}));
+            QStringList({"Crypts (old) (*.crp) (*.[cC][rR][pP])"}));
 }
 
 TEST_F(PlatformFileDialog, CryptFilterListsCryptsInAnyCase) {
@@ -109,6 +110,11 @@ TEST_F(PlatformFileDialog, CryptFilterListsCryptsInAnyCase) {
             << "tests drive Qt's own chooser";
         const QStringList crypts = {"a.crp", "b.CRP", "c.Crp"};
         EXPECT_EQ(ListedNames(w, crypts), crypts);
+        // The filters read as they are written, not as the patterns they match with.
+        const auto* types = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->itemText(0), "Crypt Files (*.crp)");
+        EXPECT_EQ(types->itemText(1), "All Files (*)");
         ChooseName(w, "b.CRP");
       },
       "file dialog");

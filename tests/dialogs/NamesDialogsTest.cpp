@@ -60,7 +60,8 @@ TEST_F(NamesDialogs, ShowTheirTemplates) {
       EXPECT_TRUE(Child<QLineEdit>(dialog.get(), edit)->isEnabled()) << edit;
     }
     EXPECT_TRUE(Child<QPushButton>(dialog.get(), "IDOK")->isDefault());
-    EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(dialog.get(), "IDOK"));
+    // Typing goes into the first field; OK stays the default.
+    EXPECT_EQ(dialog->focusWidget(), Child<QWidget>(dialog.get(), c.sourceEdit));
     const std::vector<std::string> tabs = {"IDOK",       "IDCANCEL",   c.sourceEdit,
                                            c.targetEdit, "button1011", "button1012"};
     EXPECT_EQ(TabChain(Child<QWidget>(dialog.get(), "IDOK")), tabs);

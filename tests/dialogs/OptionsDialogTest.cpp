@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -60,12 +61,17 @@ TEST_F(OptionsDialog, ShowsItsTemplateAndTheDefaults) {
     auto* list = Child<QListWidget>(w, "combo1002list");
     QStringList items;
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
-    EXPECT_EQ(items, QStringList({"Quick", "Secure", "Maximum", "Trashed (See Help)", "Strong"}));
-    EXPECT_TRUE(list->item(4)->toolTip().startsWith("Recommended"));
+    // Strong heads the list, so that it is seen without scrolling; then the classic four.
+    EXPECT_EQ(items, QStringList({"Strong", "Quick", "Secure", "Maximum", "Trashed (See Help)"}));
+    EXPECT_TRUE(list->item(0)->toolTip().startsWith("Recommended"));
     EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(list->isVisible());  // the list is always shown
-    EXPECT_EQ(list->currentRow(), 1);
-    EXPECT_EQ(Child<QLineEdit>(w, "combo1002edit")->text(), "Secure");
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(0))));
+    // A new user's profile: Strong is selected.
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(Child<QLineEdit>(w, "combo1002edit")->text(), "Strong");
+    EXPECT_EQ(Child<QLabel>(w, "methodNote")->text(),
+              "Strong protects the file: only its password opens it.");
     EXPECT_EQ(Child<QLineEdit>(w, "combo1002edit")->maxLength(), 80);
     for (const FlagControl& flag : kFlags) {
       auto* box = Child<QCheckBox>(w, flag.box);
@@ -121,14 +127,14 @@ TEST_F(OptionsDialog, TheMethodTextSelectsTheFirstItemItBegins) {
     std::string afterOk;
   };
   const Case cases[] = {
-      {"Secure", 1, "Secure", "Secure"},
-      {"max", 2, "Maximum", "Maximum"},
-      {"qUIcK", 0, "Quick", "Quick"},
-      {"TRASHED (see help)", 3, "Trashed (See Help)", "Trashed (See Help)"},
+      {"Secure", 2, "Secure", "Secure"},
+      {"max", 3, "Maximum", "Maximum"},
+      {"qUIcK", 1, "Quick", "Quick"},
+      {"TRASHED (see help)", 4, "Trashed (See Help)", "Trashed (See Help)"},
       {"Trash it all", -1, "Trash it all", "Trash it all"},
-      {"strong", 4, "Strong", "Strong"},
+      {"strong", 0, "Strong", "Strong"},
       {"Blowfish", -1, "Blowfish", "Blowfish"},
-      {"", 0, "Quick", "Quick"},  // every item begins with the empty text
+      {"", 0, "Strong", "Strong"},  // every item begins with the empty text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -152,7 +158,7 @@ TEST_F(OptionsDialog, ChoosingAndTypingAMethod) {
     const QRect row = list->visualItemRect(list->item(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
   });
-  EXPECT_EQ(chosen.EncryptionMethod, "Maximum");
+  EXPECT_EQ(chosen.EncryptionMethod, "Secure");
 
   AppOptions typed = RunWithOk(AppOptions{}, [](QWidget* w) {
     auto* edit = Child<QLineEdit>(w, "combo1002edit");
@@ -172,7 +178,36 @@ TEST_F(OptionsDialog, ChoosingAndTypingAMethod) {
     EXPECT_EQ(Child<QListWidget>(w, "combo1002list")->currentRow(), 4);
     QTest::keyClick(edit, Qt::Key_Up);
   });
-  EXPECT_EQ(walked.EncryptionMethod, "Trashed (See Help)");
+  EXPECT_EQ(walked.EncryptionMethod, "Maximum");
+}
+
+// The line under the list follows the method in the field, chosen or typed: a classic method
+// does not protect the file, Strong does, and a text that names no method gives Strong.
+TEST_F(OptionsDialog, TheNoteUnderTheListFollowsTheMethod) {
+  AppOptions options;
+  options.EncryptionMethod = "Secure";
+  RunWithOk(options, [](QWidget* w) {
+    auto* note = Child<QLabel>(w, "methodNote");
+    auto* list = Child<QListWidget>(w, "combo1002list");
+    const auto choose = [list](int row) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(list->item(row)).center());
+    };
+    EXPECT_EQ(note->text(),
+              "Secure does not protect the file: anyone who knows the format can read it.");
+    choose(0);
+    EXPECT_EQ(note->text(), "Strong protects the file: only its password opens it.");
+    choose(4);
+    EXPECT_EQ(note->text(),
+              "Trashed does not protect the file: anyone who knows the format can read it.");
+    auto* edit = Child<QLineEdit>(w, "combo1002edit");
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeInto(w, "combo1002edit", "Blowfish");
+    EXPECT_EQ(note->text(), "No method has this name: Strong is used, which protects the file.");
+    EXPECT_FALSE(note->geometry().intersects(list->parentWidget()->geometry()))
+        << "the note covers the list";
+  });
 }
 
 TEST_F(OptionsDialog, AMethodTextOverEightyCharactersIsRefused) {

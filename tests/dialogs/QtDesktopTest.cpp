@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "GuiTest.h"
 #include "app/QtDesktop.h"
@@ -11,6 +12,8 @@
 #include "ops/AppState.h"
 #include "ops/Commands.h"
 #include "support/CryptBytes.h"
+#include "support/ScriptedDesktop.h"
+#include "support/StrongParameters.h"
 #include "support/TempDir.h"
 
 namespace quorvane::test {
@@ -24,6 +27,25 @@ class QtDesktopTest : public GuiTest {
     m_main->resize(800, 600);
     m_main->show();
   }
+  // Decrypts the crypt in the window, typing the password into the one dialog it shows; the
+  // messages shown.
+  std::vector<std::string> DecryptTypingPassword(const std::string& crypt,
+                                                 const QString& password) {
+    QtDesktop desktop(m_main.get(), m_files);
+    AppState app;
+    ModalScript script;
+    script
+        .Dialog("Enter Decryption Password",
+                [&password](QWidget* w) {
+                  TypeInto(w, "edit1022", password);
+                  Click(w, "IDOK");
+                })
+        .Message();
+    script.Start();
+    EXPECT_EQ(OnFileDecrypt(app, desktop, crypt), Outcome::Completed);
+    return script.Messages();
+  }
+
   std::unique_ptr<QWidget> m_main;
   ScriptedFileDialogs m_files;
 };
@@ -127,7 +149,8 @@ TEST_F(QtDesktopTest, TheRecordedPlaceIsAskedWithTheFullPath) {
     EXPECT_EQ(script.Messages(),
               std::vector<std::string>{"question: This crypt restores its file to\n"
                                        "/home/u/.config/autostart/a\\x0Ab.desktop\n"
-                                       "Restore it there?"});
+                                       "Restore it there? (No restores it into the crypt's "
+                                       "folder.)"});
   }
 }
 
@@ -257,8 +280,10 @@ TEST_F(QtDesktopTest, EncryptsAndDecryptsAFileEndToEnd) {
       .Message();
   decrypt.Start();
   EXPECT_EQ(OnFileDecrypt(app, desktop, ""), Outcome::Completed);
+  // The completion says where the file went.
   EXPECT_EQ(decrypt.Messages(),
-            std::vector<std::string>{"information: Decryption Process Completed."});
+            std::vector<std::string>{"information: Decryption Process Completed.\n\nThe file is " +
+                                     original + "."});
   ASSERT_TRUE(FileExists(original));
   EXPECT_EQ(ReadFileBytes(original), contents);
   EXPECT_FALSE(FileExists(crypt)) << "the crypt was to be deleted after decryption";
@@ -278,6 +303,7 @@ TEST_F(QtDesktopTest, CancelInTheMeterStopsARunningEncryption) {
   WriteFileBytes(original, contents);
   QtDesktop desktop(m_main.get(), m_files);
   AppState app;
+  app.options.EncryptionMethod = "Secure";  // the copy's meter is the first
   app.m_strPendingFile = original;
 
   // Runs only when events are processed, that is inside the meter's pump.
@@ -332,21 +358,34 @@ TEST_F(QtDesktopTest, ACryptMadeOnWindowsOpensWithThePasswordTypedHere) {
                                        "e\x80",
                                        content));
 
-  QtDesktop desktop(m_main.get(), m_files);
-  AppState app;
-  ModalScript script;
-  script
-      .Dialog("Enter Decryption Password",
-              [](QWidget* w) {
-                TypeInto(w, "edit1022", QString::fromUtf8("Gr\u00FC\u00DFe\u20AC"));
-                Click(w, "IDOK");
-              })
-      .Message();
-  script.Start();
-  EXPECT_EQ(OnFileDecrypt(app, desktop, crypt), Outcome::Completed);
-  EXPECT_EQ(script.Messages(),
-            std::vector<std::string>{"information: Decryption Process Completed."});
+  EXPECT_EQ(DecryptTypingPassword(crypt, QString::fromUtf8("Gr\u00FC\u00DFe\u20AC")),
+            std::vector<std::string>{"information: Decryption Process Completed.\n\nThe file is " +
+                                     (dir / "RAPPORT\xC3\x89.DOC") + "."});
   EXPECT_EQ(ReadFileBytes(dir / "RAPPORT\xC3\x89.DOC"), content);
+}
+
+// A restored folder is named as a folder in the completion.
+TEST_F(QtDesktopTest, TheCompletionOfAFolderCryptNamesTheFolder) {
+  TempDir dir;
+  const std::string folder = dir / "Tax papers";
+  std::filesystem::create_directory(folder);
+  WriteFileBytes(folder + "/inside.txt", "inside");
+  AppState maker;
+  maker.options.EncryptionMethod = "Strong";
+  maker.options.AlwaysShowStats = 0;
+  ScriptedDesktop quiet;
+  quiet.AnswerEncryptNames(FileNames{folder, folder + ".crp"});
+  quiet.AnswerEncryptPassword("kestrel-quiet-harbour-41");
+  SetNewCryptLimits(strong::Limits{1, 64});
+  const Outcome sealed = OnFileEncrypt(maker, quiet, "");
+  SetNewCryptLimits(std::nullopt);
+  ASSERT_EQ(sealed, Outcome::Completed);
+  std::filesystem::rename(folder, dir / "original");
+
+  EXPECT_EQ(DecryptTypingPassword(folder + ".crp", "kestrel-quiet-harbour-41"),
+            std::vector<std::string>{
+                "information: Decryption Process Completed.\n\nThe folder is " + folder + "."});
+  EXPECT_EQ(ReadFileBytes(folder + "/inside.txt"), "inside");
 }
 
 }  // namespace

@@ -54,9 +54,16 @@ TEST_F(Screenshots, EveryDialogIsWrittenAsAPicture) {
          TypeInto(d.get(), "edit1015", "secret");
          return d;
        }},
+      {"encrypt-password-strong",
+       [] {
+         auto d = std::make_unique<CEncryptPasswordDlg>(nullptr, PasswordKind::Strong);
+         d->show();
+         TypeInto(d.get(), "edit1015", "password1");
+         return d;
+       }},
       {"upgrade-password",
        [] {
-         auto d = std::make_unique<CEncryptPasswordDlg>();
+         auto d = std::make_unique<CEncryptPasswordDlg>(nullptr, PasswordKind::Strong);
          d->ShowReason(
              QStringLiteral("The old password is given away by the classic crypt's "
                             "signature, so the Strong crypt needs a new one."));
@@ -119,11 +126,11 @@ TEST_F(Screenshots, EveryDialogIsWrittenAsAPicture) {
          d->show();
          return d;
        }},
-      {"options-strong",
+      {"options-secure",
        [] {
          auto d = std::make_unique<COptionsDlg>();
          AppOptions options;
-         options.EncryptionMethod = "Strong";
+         options.EncryptionMethod = "Secure";
          d->SetOptions(options);
          d->show();
          return d;

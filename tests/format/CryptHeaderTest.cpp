@@ -20,22 +20,19 @@ using test::WriteFileBytes;
 
 using namespace std::string_literals;
 
-TEST(MethodNumberFromName, MapsNamesCaseSensitively) {
+// Whole names in any case, as -m takes its word; Trashed by any name that holds "Trash".
+TEST(MethodNumberFromName, MapsWholeNamesInAnyCase) {
   const struct {
     const char* name;
     CryptMethod expected;
   } cases[] = {
-      {"Quick", MethodQuick},
-      {"Secure", MethodSecure},
-      {"Maximum", MethodMaximum},
-      {"Trashed (See Help)", MethodTrashed},
-      {"Trash", MethodTrashed},
-      {"NoTrashHere", MethodTrashed},
-      {"quick", MethodNone},
-      {"Quick ", MethodNone},
-      {"Secure (default)", MethodNone},
-      {"trashed", MethodNone},
-      {"", MethodNone},
+      {"Strong", MethodStrong},   {"strong", MethodStrong},
+      {"STRONG", MethodStrong},   {"Quick", MethodQuick},
+      {"quick", MethodQuick},     {"Secure", MethodSecure},
+      {"maximum", MethodMaximum}, {"Trashed (See Help)", MethodTrashed},
+      {"trashed", MethodTrashed}, {"NoTrashHere", MethodTrashed},
+      {"Quick ", MethodNone},     {"Secure (default)", MethodNone},
+      {"max", MethodNone},        {"", MethodNone},
   };
   for (const auto& c : cases) EXPECT_EQ(MethodNumberFromName(c.name), c.expected) << c.name;
 }

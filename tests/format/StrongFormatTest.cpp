@@ -93,7 +93,7 @@ TEST(StrongHeader, RefusesFieldsOutOfPlaceOrRange) {
       {"name offset", [](std::string& h) { h[16] = 75; }, HeaderVerdict::Damaged},
       {"lead byte", [](std::string& h) { h[kRecordOffset] = 1; }, HeaderVerdict::Damaged},
       {"version 0", [](std::string& h) { h[kVersionOffset] = 0; }, HeaderVerdict::Damaged},
-      {"version 2", [](std::string& h) { h[kVersionOffset] = 2; },
+      {"version 3", [](std::string& h) { h[kVersionOffset] = 3; },
        HeaderVerdict::UnsupportedVersion},
       {"kdf", [](std::string& h) { h[kKdfOffset] = 1; }, HeaderVerdict::Damaged},
       {"passes 0", [](std::string& h) { PutLe32(h, kPassesOffset, 0); }, HeaderVerdict::Damaged},
@@ -207,6 +207,56 @@ TEST(StrongNonce, HoldsThePrefixTheCounterAndTheLastFlag) {
   EXPECT_TRUE(std::equal(std::begin(counter), std::end(counter), nonce.begin() + 16));
   EXPECT_NE(MakeNonce(prefix, ChunkCounter(5, false)), MakeNonce(prefix, ChunkCounter(5, true)));
   EXPECT_NE(MakeNonce(prefix, kKeyCheckCounter), MakeNonce(prefix, ChunkCounter(0, true)));
+}
+
+}  // namespace
+}  // namespace quorvane::strong
+
+namespace quorvane::strong {
+namespace {
+
+// The stream form: version 2, the size field naming the contents, which no length changes.
+TEST(StreamHeader, NamesItsContentsInTheSizeFieldAndRefusesOthers) {
+  for (const auto& [contents, text] : {std::pair{StreamContents::Bytes, "00000000"},
+                                       std::pair{StreamContents::Folder, "00000001"}}) {
+    const std::string header =
+        BuildStreamHeaderPrefix(contents, SampleParameters()) + std::string(kTagBytes, '\x5A');
+    ASSERT_EQ(header.size(), kHeaderBytes);
+    EXPECT_EQ(header.substr(4, 8), text);
+    EXPECT_EQ(HeaderVersion(header), kStreamFormatVersion);
+    const ParsedHeader parsed = ParseHeader(header);
+    ASSERT_EQ(parsed.verdict, HeaderVerdict::Sound);
+    EXPECT_EQ(parsed.version, kStreamFormatVersion);
+    EXPECT_EQ(parsed.sizeField, static_cast<std::uint32_t>(contents));
+  }
+  std::string unknown =
+      BuildStreamHeaderPrefix(StreamContents::Folder, SampleParameters()) + std::string(16, '\0');
+  unknown[11] = '2';
+  EXPECT_EQ(ParseHeader(unknown).verdict, HeaderVerdict::Damaged);
+  EXPECT_EQ(ParseHeader(SampleHeader()).version, kFormatVersion);
+}
+
+// At least one data chunk, the last 1 to 65536 bytes long, or the one empty chunk of an empty
+// stream; a cut at or inside a chunk, or trailing bytes, give another length or none.
+TEST(StreamGeometry, CryptLengthAndContentsLengthAgree) {
+  const auto cryptOf = [](std::uint64_t length) {
+    return DataChunkOffset(0) + length + StreamChunkCount(length) * kTagBytes;
+  };
+  EXPECT_EQ(StreamChunkCount(0), 1u);
+  EXPECT_EQ(StreamChunkCount(kChunkBytes), 1u);
+  EXPECT_EQ(StreamChunkCount(kChunkBytes + 1), 2u);
+  for (const std::uint64_t length :
+       {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{kChunkBytes - 1},
+        std::uint64_t{kChunkBytes}, std::uint64_t{kChunkBytes + 1},
+        std::uint64_t{37 * kChunkBytes + 5}, (std::uint64_t{1} << 32) + 7}) {
+    EXPECT_EQ(StreamLengthForCrypt(cryptOf(length)), length) << length;
+  }
+  // No data chunk at all, a piece of a tag, or a tag alone after a full chunk.
+  EXPECT_FALSE(StreamLengthForCrypt(DataChunkOffset(0)));
+  EXPECT_FALSE(StreamLengthForCrypt(DataChunkOffset(0) + kTagBytes - 1));
+  EXPECT_FALSE(StreamLengthForCrypt(cryptOf(kChunkBytes) + kTagBytes));
+  EXPECT_FALSE(StreamLengthForCrypt(cryptOf(kChunkBytes) + 1));
+  EXPECT_FALSE(StreamLengthForCrypt(0));
 }
 
 }  // namespace

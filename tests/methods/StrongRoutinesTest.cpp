@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -17,6 +15,7 @@
 #include "methods/StrongRoutines.h"
 #include "platform/CFile.h"
 #include "support/CryptBytes.h"
+#include "support/DocumentedVectors.h"
 #include "support/ScriptedDesktop.h"
 #include "support/StrongParameters.h"
 #include "support/TempDir.h"
@@ -26,11 +25,15 @@ namespace {
 
 using test::StrongCryptLength;
 
+using test::DocumentedVectors;
+using test::Hex;
 using test::ReadFileBytes;
 using test::ScriptedDesktop;
 using test::SetFixedRandomness;
 using test::SetNewCryptLimits;
+using test::Sha256Hex;
 using test::TempDir;
+using test::VectorParameters;
 using test::WriteFileBytes;
 
 constexpr Limits kSmallLimits{1, 64};  // keeps each derivation well under a millisecond
@@ -41,20 +44,6 @@ std::string RandomContent(std::size_t size, std::uint32_t seed) {
   std::string bytes(size, '\0');
   for (auto& b : bytes) b = static_cast<char>(engine());
   return bytes;
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t count) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 15];
-  }
-  return text;
-}
-
-std::string Hex(std::string_view bytes) {
-  return Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 PlainReader ReaderOf(const std::string& content) {
@@ -226,7 +215,9 @@ TEST_F(StrongRoutinesTest, RefusesEveryAlteration) {
       {"magic", flip(0), Outcome::NotStrong},
       {"method", [](std::string& c) { c[3] = 2; }, Outcome::NotStrong},
       {"size field", [](std::string& c) { c[11] = '3'; }, Outcome::Damaged},
-      {"version", [](std::string& c) { c[kVersionOffset] = 2; }, Outcome::UnsupportedVersion},
+      {"version", [](std::string& c) { c[kVersionOffset] = 3; }, Outcome::UnsupportedVersion},
+      // A stream crypt's size field names its contents: this one names none.
+      {"stream version", [](std::string& c) { c[kVersionOffset] = 2; }, Outcome::Damaged},
       {"kdf", flip(kKdfOffset), Outcome::Damaged},
       {"passes in range", [](std::string& c) { c[kPassesOffset] = 2; }, Outcome::WrongPassword},
       {"passes out of range", flip(kPassesOffset + 3), Outcome::Damaged},
@@ -291,24 +282,8 @@ TEST_F(StrongRoutinesTest, HostileParametersAreRefusedBeforeTheDerivation) {
 
 // The vector of docs/format.md, produced with a fixed salt and nonce prefix.
 TEST_F(StrongRoutinesTest, ReproducesTheDocumentedVector) {
-  std::ifstream doc(QUORVANE_DOCS_DIR "/format.md");
-  ASSERT_TRUE(doc);
-  std::map<std::string, std::string> vector;
-  std::string line;
-  while (std::getline(doc, line)) {
-    const auto colon = line.find(": ");
-    if (line.rfind("    ", 0) == 0 && colon != std::string::npos) {
-      vector[line.substr(4, colon - 4)] = line.substr(colon + 2);
-    }
-  }
-  Salt salt;
-  NoncePrefix prefix;
-  for (std::size_t i = 0; i < kSaltBytes; ++i) salt[i] = static_cast<unsigned char>(i);
-  for (std::size_t i = 0; i < kNoncePrefixBytes; ++i) {
-    prefix[i] = static_cast<unsigned char>(0x10 + i);
-  }
-  SetFixedRandomness(std::make_pair(salt, prefix));
-  SetNewCryptLimits(Limits{1, 8});
+  std::map<std::string, std::string> vector = DocumentedVectors();
+  const VectorParameters vectorParameters;
 
   FileInfo info;
   info.name = "/home/user/abc.txt";
@@ -328,14 +303,12 @@ TEST_F(StrongRoutinesTest, ReproducesTheDocumentedVector) {
   target.Close();
   const std::string crypt = ReadFileBytes(m_dir / "v.crp");
 
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(crypt.data()), crypt.size());
   EXPECT_EQ(vector["key"], Hex(key->data(), kKeyBytes));
   EXPECT_EQ(vector["header"], Hex(crypt.substr(0, kHeaderBytes)));
   EXPECT_EQ(vector["information tag"], Hex(crypt.substr(kHeaderBytes + kInfoBytes, kTagBytes)));
   EXPECT_EQ(vector["data chunk"], Hex(crypt.substr(kHeaderBytes + kSealedInfoBytes)));
   EXPECT_EQ(vector["crypt length"], std::to_string(crypt.size()));
-  EXPECT_EQ(vector["crypt sha256"], Hex(digest, sizeof digest));
+  EXPECT_EQ(vector["crypt sha256"], Sha256Hex(crypt));
   EXPECT_EQ(Decrypt("v.crp", "password"), Outcome::Done);
   EXPECT_EQ(ReadFileBytes(m_dir / "out.bin"), content);
 }

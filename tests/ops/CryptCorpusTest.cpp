@@ -1,7 +1,6 @@
 // The committed crypts in tests/data/crypts, each decrypted through the real Decrypt command and
 // held to the expectation file beside it (tests/data/README.md tells how to add one).
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "OpsFixture.h"
+#include "support/DocumentedVectors.h"
 
 namespace quorvane::test {
 namespace {
@@ -66,18 +66,6 @@ std::map<std::string, std::string> ReadExpectation(const fs::path& file) {
     EXPECT_TRUE(fields.emplace(key, Unescape(value)).second) << file << ": " << key << " twice";
   }
   return fields;
-}
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static const char* const kDigits = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char byte : digest) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0xF];
-  }
-  return hex;
 }
 
 std::vector<fs::path> CorpusFiles(const std::string& extension) {

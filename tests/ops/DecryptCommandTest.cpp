@@ -9,6 +9,7 @@
 #include "OpsFixture.h"
 #include "format/CryptHeader.h"
 #include "format/PasswordSignature.h"
+#include "support/CryptBytes.h"
 
 namespace quorvane::test {
 namespace {
@@ -41,16 +42,20 @@ TEST_F(DecryptOperation, DefaultRunRestoresTheHeaderNameAndRemovesTheCrypt) {
   EXPECT_FALSE(FileExists(crypt));
 }
 
-// Each method, and the method byte 0 that an unknown method name gives, at lengths around the
-// block size.
+// Each method, and the method byte 0 that an unknown method name gave in the Windows program
+// (a Quick body; this program no longer writes it), at lengths around the block size.
 TEST_F(DecryptOperation, EveryMethodRoundTrips) {
-  for (const char* method : {"Quick", "Secure", "Maximum", "no such method"}) {
+  for (const char* method : {"Quick", "Secure", "Maximum", "method byte 0"}) {
     for (std::size_t size : {0u, 1u, 16384u, 16385u, 3u * 16384u + 77u}) {
       SCOPED_TRACE(std::string(method) + " " + std::to_string(size));
       const std::string original = Path("plain");
       const std::string content = SampleBytes(size);
-      WriteFileBytes(original, content);
-      MakeCrypt(original, Path("plain.crp"), "secret", method);
+      if (std::string(method) == "method byte 0") {
+        WriteFileBytes(Path("plain.crp"), CryptFileBytes(original, "secret", content, 0));
+      } else {
+        WriteFileBytes(original, content);
+        MakeCrypt(original, Path("plain.crp"), "secret", method);
+      }
       std::filesystem::remove(original);
       ScriptedDesktop quiet;
       quiet.AnswerDecryptNames(FileNames{Path("plain.crp"), ""});

@@ -120,25 +120,6 @@ TEST_F(EncryptOperation, ForcedCrpExtensionGivesEachFileOfADottedFolderItsOwnCry
   }
 }
 
-TEST_F(EncryptOperation, UnknownMethodNameWritesMethodZeroWithAQuickBody) {
-  const std::string original = Path("a.txt");
-  const std::string crypt = Path("a.crp");
-  WriteFileBytes(original, "abc");
-  m_app.options.EncryptionMethod = "secure";
-  m_desktop.AnswerEncryptNames(FileNames{original, crypt});
-  m_desktop.AnswerEncryptPassword("k");
-
-  EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Completed);
-
-  EXPECT_EQ(m_desktop.Record().at(2),
-            MeterLine("Encrypting File:", original, crypt, "Using Quick Encryption Method"));
-  EXPECT_EQ(m_desktop.Record().at(4), StatisticsLine(crypt, original, 3, "k", "Corrupt Header"));
-  const std::string written = ReadFileBytes(crypt);
-  ASSERT_GT(written.size(), 3u);
-  EXPECT_EQ(written[3], '\0');
-  EXPECT_EQ(written.substr(written.size() - 3), "\x16\x26\x36");
-}
-
 TEST_F(EncryptOperation, StatisticsFollowOnlyWhenAlwaysShowStatsIsSet) {
   const std::string original = Path("empty");
   WriteFileBytes(original, "");

@@ -21,6 +21,7 @@ TEST(OpenDispatch, ClassifiesByTheFirstFourBytesOnly) {
     const char* name;
     std::string content;
     bool decrypts;
+    const char* passwordLine = "decrypt password";  // the password dialog's, for a crypt
   };
   const std::string rest = "0000000400190000";
   const std::vector<Case> cases = {
@@ -29,7 +30,7 @@ TEST(OpenDispatch, ClassifiesByTheFirstFourBytesOnly) {
       {"AX1 method 3", std::string("AX1\x03") + rest, true},
       {"AX1 method 4", std::string("AX1\x04") + rest, true},
       {"AX1 method 0", std::string("AX1\0", 4) + rest, false},
-      {"AX1 method 5 (Strong)", std::string("AX1\x05") + rest, true},
+      {"AX1 method 5 (Strong)", std::string("AX1\x05") + rest, true, "decrypt password (Strong)"},
       {"AX1 method 6", std::string("AX1\x06") + rest, false},
       {"AX1 method byte above 127", std::string("AX1\x81") + rest, false},
       {"another version digit", std::string("AX2\x01") + rest, false},
@@ -53,7 +54,7 @@ TEST(OpenDispatch, ClassifiesByTheFirstFourBytesOnly) {
       }
       EXPECT_EQ(RunCommand(OnFileOpen, app, desktop), Outcome::Cancelled);
       const Lines expected = c.decrypts
-                                 ? Lines{"restore window", "decrypt password",
+                                 ? Lines{"restore window", c.passwordLine,
                                          "message information: Decryption Operation Cancelled."}
                                  : Lines{"restore window", "encrypt names locked=" + file};
       EXPECT_EQ(desktop.Record(), expected);
@@ -68,9 +69,7 @@ TEST(OpenDispatch, UnopenableFileGivesTheDropMessage) {
   WriteFileBytes(dir / "held.txt", "in use");
   CFile holder;  // a running operation holding the file open
   ASSERT_TRUE(holder.Open(dir / "held.txt", CFile::modeRead | CFile::shareExclusive));
-  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
-  for (const std::string& name :
-       {dir / "missing.txt", dir / "folder", dir / "held.txt", std::string()}) {
+  for (const std::string& name : {dir / "missing.txt", dir / "held.txt", std::string()}) {
     SCOPED_TRACE(name);
     AppState app;
     app.m_strPendingFile = name;

@@ -15,11 +15,14 @@
 
 namespace quorvane::test {
 
-// A fresh folder, the application state with default options, and the scripted desktop of one
-// test. Crypts the test needs as input are made on desktops of their own, so that Record()
-// holds only what the command under test showed.
+// A fresh folder, the application state, and the scripted desktop of one test. The options are
+// the defaults but for the method, Secure, whose steps most tests follow (a profile that names a
+// method keeps it; the new user's Strong is tested on its own). Crypts the test needs as input
+// are made on desktops of their own, so that Record() holds only what the command under test
+// showed.
 class OpsTest : public ::testing::Test {
  protected:
+  OpsTest() { m_app.options.EncryptionMethod = "Secure"; }
   void TearDown() override;
 
   std::string Path(const std::string& name) const { return m_dir / name; }

@@ -164,12 +164,12 @@ TEST_F(OptionsCommand, OkChangesOnlyTheEightKeysOfTheUsersProfile) {
        "[Other]\r\nA=1\r\n[Options]\r\nMarkCryptAsHiddenFile=1\r\n"
        "AllowNewDecryptionName=0\r\nAlwaysAskOptions=0\r\nAlwaysShowStats=1\r\n"
        "DeleteCryptAfterDecryption=1\r\nForceCryptToHaveCRPExtention=0\r\n"
-       "WipeandDeleteOriginalFile=0\r\nEncryptionMethod=Secure\r\n"},
+       "WipeandDeleteOriginalFile=0\r\nEncryptionMethod=Strong\r\n"},
       {"no Options section", "[Other]\nkey with space=1",
        "[Other]\nkey with space=1\n[Options]\nAllowNewDecryptionName=0\n"
        "AlwaysAskOptions=0\nAlwaysShowStats=1\nDeleteCryptAfterDecryption=1\n"
        "ForceCryptToHaveCRPExtention=0\nMarkCryptAsHiddenFile=1\nWipeandDeleteOriginalFile=0\n"
-       "EncryptionMethod=Secure\n"},
+       "EncryptionMethod=Strong\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,7 +51,7 @@ TEST(PasswordPairRefusal, BothEntriesPresentAndEqualByteForByte) {
   }
 }
 
-TEST(NewPasswordRefusal, ThirtyTwoCharactersWhoseSignatureFits) {
+TEST(NewPasswordRefusal, ThirtyTwoCharactersWhoseSignatureFitsForAClassicCrypt) {
   const struct {
     const char* what;
     std::string typed;
@@ -66,10 +66,35 @@ TEST(NewPasswordRefusal, ThirtyTwoCharactersWhoseSignatureFits) {
       {"33 of four bytes", FourByteCharacters(33), kTooMany},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NewPasswordRefusal(c.typed), c.refusal) << c.what;
+    EXPECT_EQ(NewPasswordRefusal(c.typed, PasswordKind::Classic), c.refusal) << c.what;
   }
-  EXPECT_EQ(TypedPasswordRefusal(FourByteCharacters(32)), std::nullopt);
-  EXPECT_EQ(TypedPasswordRefusal(std::string(33, 'k')), kTooMany);
+  EXPECT_EQ(TypedPasswordRefusal(FourByteCharacters(32), PasswordKind::Classic), std::nullopt);
+  EXPECT_EQ(TypedPasswordRefusal(std::string(33, 'k'), PasswordKind::Classic), kTooMany);
+}
+
+// A Strong passphrase is counted in bytes of UTF-8, up to 1024, whatever its characters; no
+// signature limits it. New and typed passphrases take the same.
+TEST(NewPasswordRefusal, UpTo1024BytesForAStrongCrypt) {
+  const std::string tooLong =
+      "Please enter no more than 1024 bytes (a character outside ASCII takes 2 to 4 of them).";
+  const struct {
+    const char* what;
+    std::string typed;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"33 ASCII", std::string(33, 'k'), std::nullopt},
+      {"32 of four bytes", FourByteCharacters(32), std::nullopt},
+      {"1024 ASCII", std::string(1024, 'k'), std::nullopt},
+      {"1025 ASCII", std::string(1025, 'k'), tooLong},
+      {"256 of four bytes", FourByteCharacters(256), std::nullopt},
+      {"1022 ASCII and one of two bytes: 1024 bytes", std::string(1022, 'k') + "\xC3\xBC",
+       std::nullopt},
+      {"1023 ASCII and one of two bytes: 1025 bytes", std::string(1023, 'k') + "\xC3\xBC", tooLong},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NewPasswordRefusal(c.typed, PasswordKind::Strong), c.refusal) << c.what;
+    EXPECT_EQ(TypedPasswordRefusal(c.typed, PasswordKind::Strong), c.refusal) << c.what;
+  }
 }
 
 using EncryptPasswordRefusal = OpsTest;

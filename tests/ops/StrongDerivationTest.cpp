@@ -39,7 +39,7 @@ TEST_F(StrongDerivation, CancelDuringTheDerivationEndsTheCommand) {
   EXPECT_EQ(OnFileEncrypt(m_app, m_desktop, ""), Outcome::Cancelled);
   EXPECT_EQ(m_desktop.Record(),
             (std::vector<std::string>{
-                "encrypt names", "encrypt password",
+                "encrypt names", "encrypt password (Strong)",
                 MeterLine(kDeriving, original, "", "Argon2id: 256 MiB of memory, 2 passes"),
                 "meter closed", "message stop: Cancelling Encryption"}));
   EXPECT_FALSE(FileExists(crypt));
@@ -65,6 +65,7 @@ TEST_F(StrongDerivation, ACostlyCryptAsksFirst) {
   const std::string crypt = Path("c.crp");
   WriteFileBytes(original, "words");
   MakeCrypt(original, crypt, "pw", "Strong");
+  std::filesystem::remove(original);
   // 16 passes over 1 GiB, the most a header may ask.
   std::string bytes = ReadFileBytes(crypt);
   bytes[strong::kPassesOffset] = 16;
@@ -77,9 +78,23 @@ TEST_F(StrongDerivation, ACostlyCryptAsksFirst) {
   m_desktop.AnswerDecryptPassword("pw");
   m_desktop.AnswerCostlyCrypt(false);
   EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Cancelled);
-  EXPECT_EQ(m_desktop.Record(),
-            (std::vector<std::string>{"decrypt password", "costly crypt: 28 s, 1024 MiB"}));
+  EXPECT_EQ(m_desktop.Record(), (std::vector<std::string>{"decrypt password (Strong)",
+                                                          "costly crypt: 28 s, 1024 MiB"}));
   EXPECT_EQ(ReadFileBytes(crypt), bytes);
+
+  // Yes pays it: the derivation starts under its meter (cancelled here at once; its thread
+  // ends with the test's process).
+  m_desktop.ClearRecord();
+  m_desktop.AnswerDecryptPassword("pw");
+  m_desktop.AnswerCostlyCrypt(true);
+  m_desktop.CancelMeterAtPercent(0, kDeriving);
+  EXPECT_EQ(OnFileDecrypt(m_app, m_desktop, crypt), Outcome::Cancelled);
+  EXPECT_EQ(m_desktop.Record(),
+            (std::vector<std::string>{
+                "decrypt password (Strong)", "costly crypt: 28 s, 1024 MiB",
+                MeterLine(kDeriving, crypt, "", "Argon2id: 1024 MiB of memory, 16 passes"),
+                "meter closed", "message stop: Cancelling Decryption."}));
+  EXPECT_FALSE(FileExists(original));
 }
 
 }  // namespace

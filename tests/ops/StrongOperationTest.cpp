@@ -11,6 +11,7 @@
 #include "format/StrongFormat.h"
 #include "methods/StrongCrypto.h"
 #include "platform/CFile.h"
+#include "platform/OutputFile.h"
 #include "support/CryptBytes.h"
 
 namespace quorvane::test {
@@ -27,10 +28,7 @@ const char kWrongPassword[] =
 // The Encrypt and Decrypt commands with the Strong method, with small key-derivation limits.
 using StrongOperation = StrongOpsTest;
 
-TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
-  EXPECT_EQ(MethodNumberFromName("Strong"), MethodStrong);
-  EXPECT_EQ(MethodNumberFromName("strong"), MethodNone);
-
+TEST_F(StrongOperation, EncryptDecryptThroughTheCommands) {
   const std::string original = Path("report.doc");
   const std::string crypt = Path("report.crp");
   const std::string content = SampleBytes(3 * strong::kChunkBytes + 5);
@@ -47,22 +45,23 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   EXPECT_EQ(bytes.substr(0, 4), std::string("AX1\x05"));
   EXPECT_EQ(bytes.size(), StrongCryptLength(content.size()));
   EXPECT_EQ(bytes.find("report.doc"), std::string::npos) << "the name shows in the crypt";
-  EXPECT_EQ(
-      m_desktop.Record(),
-      (Lines{"encrypt names", "encrypt password", DerivationMeterLine(original), "meter closed",
-             MeterLine("Encrypting File:", original, crypt, "Using Strong Encryption Method"),
-             "meter closed",
-             "statistics: " + crypt + " | " + std::to_string(bytes.size()) +
-                 " | (kept inside the crypt) | " + std::to_string(content.size()) +
-                 " | Strong (Method 5) | 76 | 1.0, 32-Bit (Win95/NT)",
-             "message information: Encryption Process Completed."}));
+  EXPECT_EQ(m_desktop.Record(),
+            (Lines{"encrypt names", "encrypt password (Strong)", DerivationMeterLine(original),
+                   "meter closed",
+                   MeterLine("Encrypting File:", original, crypt, "Using Strong Encryption Method"),
+                   "meter closed",
+                   "statistics: " + crypt + " | " + std::to_string(bytes.size()) +
+                       " | (kept inside the crypt) | " + std::to_string(content.size()) +
+                       " | Strong (Method 5) | 76 | 1.0, 32-Bit (Win95/NT)",
+                   "message information: Encryption Process Completed."}));
 
   std::filesystem::remove(original);
   m_desktop.ClearRecord();
   m_desktop.AnswerDecryptPassword("Tiger7");
   EXPECT_EQ(OnFileOpen(m_app, m_desktop, crypt), Outcome::Completed);
   EXPECT_EQ(m_desktop.Record(),
-            (Lines{"restore window", "decrypt password", DerivationMeterLine(crypt), "meter closed",
+            (Lines{"restore window", "decrypt password (Strong)", DerivationMeterLine(crypt),
+                   "meter closed",
                    MeterLine("Decrypting File:", crypt, original, "Using Strong Decryption Method"),
                    "meter closed", "message information: Decryption Process Completed."}));
   EXPECT_TRUE(ReadFileBytes(original) == content);
@@ -74,6 +73,33 @@ TEST_F(StrongOperation, MethodNameAndEncryptDecryptThroughTheCommands) {
   EXPECT_EQ(st.st_mode & 0777, 0640u & ~mask);
   EXPECT_EQ(st.st_mtim.tv_sec, 1'600'000'000);
   EXPECT_EQ(st.st_mtim.tv_nsec, 250);
+}
+
+// The restored file gets the mode the crypt records, less set-id and sticky, under the umask,
+// whatever the crypt file's own mode: a private original stays private after its crypt was
+// copied or downloaded (and so became 0644).
+TEST_F(StrongOperation, TheRecordedModeComesBack) {
+  const struct {
+    mode_t original;
+    mode_t crypt;
+  } cases[] = {
+      {0600, 0644}, {0640, 0600}, {04750 | 01000, 0644},  // set-user-id and sticky
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    const std::string original = Path("private.txt");
+    WriteFileBytes(original, "only mine");
+    ASSERT_EQ(chmod(original.c_str(), c.original), 0);
+    MakeCrypt(original, Path("private.crp"), "pw", "Strong");
+    std::filesystem::remove(original);
+    ASSERT_EQ(chmod(Path("private.crp").c_str(), c.crypt), 0);
+    EXPECT_EQ(DecryptInto(Path("private.crp"), original, "pw"), Outcome::Completed);
+    struct stat st {};
+    ASSERT_EQ(stat(original.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, OutputFile::UnderUmask(c.original & 0777));
+    std::filesystem::remove(original);
+    std::filesystem::remove(Path("private.crp"));
+  }
 }
 
 // A wrong password and damage anywhere are refused with the crypt kept and no output left; a

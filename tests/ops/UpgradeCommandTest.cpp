@@ -74,12 +74,16 @@ TEST_F(UpgradeOperation, ClassicCryptsBecomeStrongCryptsOfTheSameOriginal) {
       ASSERT_EQ(stat(crypt.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, OutputFile::UnderUmask(0640));
 
-      // The name recorded in the classic crypt comes back, with the original's bytes.
+      // The name recorded in the classic crypt comes back, with the original's bytes and the
+      // classic crypt's mode, recorded at the upgrade, whatever the Strong crypt's mode became.
+      ASSERT_EQ(chmod(crypt.c_str(), 0644), 0);
       m_desktop.ClearRecord();
       m_app.options.DeleteCryptAfterDecryption = 1;
       m_desktop.AnswerDecryptPassword("Fresh9");
       ASSERT_EQ(OnFileOpen(m_app, m_desktop, crypt), Outcome::Completed);
       EXPECT_TRUE(ReadFileBytes(original) == content);
+      ASSERT_EQ(stat(original.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, OutputFile::UnderUmask(0640));
       std::filesystem::remove(original);
       m_desktop.ClearRecord();
     }

@@ -46,7 +46,7 @@ TEST(OptionsProfile, NoProfileGivesTheDefaultsAndWritesNothing) {
   EXPECT_EQ(options.ForceCryptToHaveCRPExtention, 0);
   EXPECT_EQ(options.MarkCryptAsHiddenFile, 0);
   EXPECT_EQ(options.WipeandDeleteOriginalFile, 0);
-  EXPECT_EQ(options.EncryptionMethod, "Secure");
+  EXPECT_EQ(options.EncryptionMethod, "Strong");  // a new user gets the method that protects
   EXPECT_FALSE(FileExists(dir / "none"));
 
   // The table's defaults are the record's defaults.
@@ -120,7 +120,7 @@ TEST(OptionsProfile, SaveWritesAllEightKeysAndKeepsTheRest) {
   for (const char* line : {"[Options]\n", "AllowNewDecryptionName=0\n", "AlwaysAskOptions=0\n",
                            "AlwaysShowStats=1\n", "DeleteCryptAfterDecryption=1\n",
                            "ForceCryptToHaveCRPExtention=0\n", "MarkCryptAsHiddenFile=0\n",
-                           "WipeandDeleteOriginalFile=0\n", "EncryptionMethod=Secure\n"}) {
+                           "WipeandDeleteOriginalFile=0\n", "EncryptionMethod=Strong\n"}) {
     EXPECT_NE(written.find(line), std::string::npos) << line << " missing from\n" << written;
   }
 

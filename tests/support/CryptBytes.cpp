@@ -31,7 +31,7 @@ std::uint64_t StrongCryptLength(std::uint64_t fileLength) {
 std::string CryptFileBytes(const std::string& headerName, const std::string& signatureBytes,
                            const std::string& content, int method) {
   // Quick works byte by byte; the others transform each block with its own length.
-  if (method != 1) {
+  if (method > 1) {
     EXPECT_LT(content.size(), kCryptBlockSize) << "one block only";
   }
   const std::string signature = MakePasswordSignature(signatureBytes);
@@ -41,6 +41,7 @@ std::string CryptFileBytes(const std::string& headerName, const std::string& sig
   std::string body = content;
   auto* bytes = reinterpret_cast<unsigned char*>(body.data());
   switch (method) {
+    case 0:
     case 1:
       SwapNibbles(bytes, body.size());
       break;

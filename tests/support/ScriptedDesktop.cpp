@@ -34,6 +34,11 @@ class ScriptedMeter : public ProgressMeter {
   }
   bool IsCancelled() const override { return m_bCancel; }
   void DestroyWindow() override { m_desktop.Note("meter closed"); }
+  void ShowProgress(const std::string& currentPath, std::uint64_t bytesDone,
+                    std::uint64_t bytesTotal) override {
+    m_desktop.NoteProgress(currentPath + " " + std::to_string(bytesDone) + "/" +
+                           std::to_string(bytesTotal));
+  }
 
  private:
   ScriptedDesktop& m_desktop;
@@ -99,6 +104,17 @@ void ScriptedDesktop::AnswerOptions(std::optional<AppOptions> options) {
   m_answers.push_back({Kind::Options, options.has_value(), {}, {}, std::move(options)});
 }
 
+void ScriptedDesktop::AnswerFolderToEncrypt(std::optional<std::string> folder) {
+  m_answers.push_back({Kind::FolderToEncrypt, folder.has_value(), {}, std::move(folder), {}});
+}
+void ScriptedDesktop::AnswerUnnamedTarget(std::optional<std::string> fileName) {
+  m_answers.push_back({Kind::UnnamedTarget, fileName.has_value(), {}, std::move(fileName), {}});
+}
+void ScriptedDesktop::AnswerOtherFolderName(std::optional<std::string> folderName) {
+  m_answers.push_back(
+      {Kind::OtherFolderName, folderName.has_value(), {}, std::move(folderName), {}});
+}
+
 void ScriptedDesktop::AnswerRecordedPlace(RestorePlace place) {
   m_answers.push_back({Kind::RecordedPlace, true, {}, {}, {}, place});
 }
@@ -152,8 +168,8 @@ RestorePlace ScriptedDesktop::AskRecordedPlace(const std::string& recordedPath) 
   return answer ? answer->place : RestorePlace::Cancel;
 }
 
-void ScriptedDesktop::FileRestored(const std::string& fileName) {
-  m_restored.push_back(fileName);
+void ScriptedDesktop::ContentsRestored(const std::string& name, RestoredKind) {
+  m_restored.push_back(name);
 }
 
 bool ScriptedDesktop::ConfirmTrashed(const std::string& warning) {
@@ -192,15 +208,20 @@ std::optional<FileNames> ScriptedDesktop::AskDecryptNames(const std::string& loc
   return answer ? answer->names : std::nullopt;
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword() {
-  m_record.push_back("encrypt password");
+std::optional<SecretBuffer> ScriptedDesktop::AskEncryptPassword(PasswordKind kind,
+                                                                const std::string& cryptName) {
+  m_newPasswordCrypts.push_back(cryptName);
+  m_record.push_back(kind == PasswordKind::Strong ? "encrypt password (Strong)"
+                                                  : "encrypt password");
   auto answer = Take(Kind::EncryptPassword, "encrypt password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword() {
-  m_record.push_back("decrypt password");
+std::optional<SecretBuffer> ScriptedDesktop::AskDecryptPassword(const PasswordPrompt& prompt) {
+  m_decryptPrompts.push_back(prompt);
+  m_record.push_back(prompt.kind == PasswordKind::Strong ? "decrypt password (Strong)"
+                                                         : "decrypt password");
   auto answer = Take(Kind::DecryptPassword, "decrypt password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);
@@ -218,11 +239,31 @@ std::optional<std::string> ScriptedDesktop::AskCryptToUpgrade() {
   return answer ? answer->text : std::nullopt;
 }
 
-std::optional<SecretBuffer> ScriptedDesktop::AskUpgradePassword(const std::string& reason) {
+std::optional<SecretBuffer> ScriptedDesktop::AskUpgradePassword(const std::string& reason,
+                                                                const std::string& cryptName) {
+  m_newPasswordCrypts.push_back(cryptName);
   m_record.push_back("upgrade password: " + reason);
   auto answer = Take(Kind::UpgradePassword, "upgrade password");
   if (!answer || !answer->text) return std::nullopt;
   return SecretBuffer::From(*answer->text);
+}
+
+std::optional<std::string> ScriptedDesktop::AskFolderToEncrypt() {
+  m_record.push_back("folder to encrypt");
+  auto answer = Take(Kind::FolderToEncrypt, "folder to encrypt");
+  return answer ? answer->text : std::nullopt;
+}
+
+std::optional<std::string> ScriptedDesktop::AskUnnamedTarget(const std::string& cryptName) {
+  m_record.push_back("unnamed target: " + cryptName);
+  auto answer = Take(Kind::UnnamedTarget, "unnamed target");
+  return answer ? answer->text : std::nullopt;
+}
+
+std::optional<std::string> ScriptedDesktop::AskOtherFolderName(const std::string& takenName) {
+  m_record.push_back("other folder name: " + takenName);
+  auto answer = Take(Kind::OtherFolderName, "other folder name");
+  return answer ? answer->text : std::nullopt;
 }
 
 bool ScriptedDesktop::EditOptions(AppOptions& options) {

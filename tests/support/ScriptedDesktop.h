@@ -23,10 +23,12 @@ namespace quorvane::test {
 //   "question: /tmp/x/a.crp already exists.\nDo you want to replace it?"
 //   "encrypt names" / "encrypt names locked=/tmp/x/a.txt"
 //   "decrypt names" / "decrypt names locked=/tmp/x/a.crp" plus " new-name" when allowed
-//   "encrypt password" / "decrypt password" / "statistics file" / "options"
+//   "encrypt password" / "decrypt password" (" (Strong)" added for a Strong crypt's)
+//   "statistics file" / "options"
 //   "upgrade file" / "upgrade password: <reason>"
 //   "recorded place: <path>"
 //   "costly crypt: <seconds> s, <memory> MiB"
+//   "folder to encrypt" / "unnamed target: <crypt>" / "other folder name: <taken>"
 //   "statistics: <name> | <size> | <original name> | <original size> | <method> | <hdr> | <ver>"
 //     (the values as the statistics dialog shows them)
 //   "meter: <caption> | <source> | <target> | <method line>" and "meter closed"
@@ -56,6 +58,10 @@ class ScriptedDesktop : public Desktop {
   void AnswerRecordedPlace(RestorePlace place);
   // Yes (true) or No to the question before a costly key derivation.
   void AnswerCostlyCrypt(bool yes);
+  // The folder chooser, the name for contents that record none, another name for a folder.
+  void AnswerFolderToEncrypt(std::optional<std::string> folder);
+  void AnswerUnnamedTarget(std::optional<std::string> fileName);
+  void AnswerOtherFolderName(std::optional<std::string> folderName);
 
   // The next progress meter that copies a file (or, with a caption, the next meter begun with
   // that caption, such as a key derivation's) reports a cancel once SetPercent has been called
@@ -74,8 +80,18 @@ class ScriptedDesktop : public Desktop {
 
   const std::vector<std::string>& Record() const { return m_record; }
   const std::vector<int>& Percents() const { return m_percents; }
+  // What meters showed through ShowProgress, one line each: "<path> <done>/<total>".
+  const std::vector<std::string>& Progress() const { return m_progress; }
   // The options the last options dialog was opened with.
   const std::optional<AppOptions>& OptionsShown() const { return m_optionsShown; }
+  // How many passwords a crypt may be tried with: one unless told (as the CLI from a file), so
+  // that a wrong password ends the command; tests of the retries give the window's tries.
+  void SetPasswordTries(int tries) { m_passwordTries = tries; }
+  int PasswordTries() const override { return m_passwordTries; }
+  // Every decryption password prompt, in order (what it named, which try, for an upgrade).
+  const std::vector<PasswordPrompt>& DecryptPrompts() const { return m_decryptPrompts; }
+  // The crypts the encryption and upgrade password prompts named, in order.
+  const std::vector<std::string>& NewPasswordCrypts() const { return m_newPasswordCrypts; }
   // The names decryptions reported as restored, in order.
   const std::vector<std::string>& Restored() const { return m_restored; }
   // Forgets what was recorded so far (the answers stay).
@@ -87,13 +103,18 @@ class ScriptedDesktop : public Desktop {
   std::optional<FileNames> AskEncryptNames(const std::string& lockedSource) override;
   std::optional<FileNames> AskDecryptNames(const std::string& lockedSource,
                                            bool allowNewName) override;
-  std::optional<SecretBuffer> AskEncryptPassword() override;
-  std::optional<SecretBuffer> AskDecryptPassword() override;
+  std::optional<SecretBuffer> AskEncryptPassword(PasswordKind kind,
+                                                 const std::string& cryptName) override;
+  std::optional<SecretBuffer> AskDecryptPassword(const PasswordPrompt& prompt) override;
   std::optional<std::string> AskStatisticsFile() override;
   std::optional<std::string> AskCryptToUpgrade() override;
-  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason) override;
+  std::optional<SecretBuffer> AskUpgradePassword(const std::string& reason,
+                                                 const std::string& cryptName) override;
+  std::optional<std::string> AskFolderToEncrypt() override;
+  std::optional<std::string> AskUnnamedTarget(const std::string& cryptName) override;
+  std::optional<std::string> AskOtherFolderName(const std::string& takenName) override;
   RestorePlace AskRecordedPlace(const std::string& recordedPath) override;
-  void FileRestored(const std::string& fileName) override;
+  void ContentsRestored(const std::string& name, RestoredKind kind) override;
   bool EditOptions(AppOptions& options) override;
   bool ConfirmReplace(const std::string& existingName) override;
   bool ConfirmCostlyCrypt(std::uint64_t seconds, std::uint64_t memoryMiB) override;
@@ -109,6 +130,7 @@ class ScriptedDesktop : public Desktop {
     if (m_onRecord) m_onRecord(m_record.back());
   }
   void NotePercent(int percent);
+  void NoteProgress(std::string line) { m_progress.push_back(std::move(line)); }
 
  private:
   enum class Kind {
@@ -123,7 +145,10 @@ class ScriptedDesktop : public Desktop {
     UpgradePassword,
     Options,
     RecordedPlace,
-    CostlyCrypt
+    CostlyCrypt,
+    FolderToEncrypt,
+    UnnamedTarget,
+    OtherFolderName
   };
   struct Answer {
     Kind kind;
@@ -136,8 +161,12 @@ class ScriptedDesktop : public Desktop {
   std::optional<Answer> Take(Kind kind, const char* prompt);
 
   std::deque<Answer> m_answers;
+  std::vector<PasswordPrompt> m_decryptPrompts;
+  int m_passwordTries = 1;
+  std::vector<std::string> m_newPasswordCrypts;
   std::vector<std::string> m_record;
   std::vector<int> m_percents;
+  std::vector<std::string> m_progress;
   std::optional<AppOptions> m_optionsShown;
   std::vector<std::string> m_restored;
   std::optional<std::pair<int, std::string>> m_cancelAt;  // percent, caption
