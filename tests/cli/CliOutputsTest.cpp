@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CliFixture.h"
+#include "Unprivileged.h"
 
 namespace quorvane::test {
 namespace {
@@ -243,9 +244,7 @@ TEST_F(CliOutputs, SigquitCancelsAndNoCoreIsWritten) {
 // In a folder that may be written and entered but not read (mode 0300), the folder sync cannot
 // open the folder; the run still completes. Run as an unprivileged user, whom the mode binds.
 TEST_F(CliOutputs, AFolderThatCannotBeReadDoesNotFailACompletedRun) {
-  const bool root = geteuid() == 0;
-  const uid_t user = root ? 65534 : geteuid();  // nobody
-  const gid_t group = root ? 65534 : getegid();
+  const Unprivileged who = UnprivilegedUser();
   ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
   const std::string box = Path("box");
   std::filesystem::create_directory(box);
@@ -254,23 +253,14 @@ TEST_F(CliOutputs, AFolderThatCannotBeReadDoesNotFailACompletedRun) {
   WriteFileBytes(box + "/a.txt", "private words");
   ASSERT_EQ(chmod(pw.c_str(), 0644), 0);
   ASSERT_EQ(chmod((box + "/a.txt").c_str(), 0644), 0);
-  if (root) {
-    ASSERT_EQ(chown(box.c_str(), user, group), 0);
-    ASSERT_EQ(chown((box + "/a.txt").c_str(), user, group), 0);
+  if (who.switched) {
+    ASSERT_EQ(chown(box.c_str(), who.user, who.group), 0);
+    ASSERT_EQ(chown((box + "/a.txt").c_str(), who.user, who.group), 0);
   }
   ASSERT_EQ(chmod(box.c_str(), 0300), 0);
-  // The build folder may lie where that user cannot go (under /root): run a copy from here.
-  const std::string program = Path("quorvane-cli");
-  std::filesystem::copy_file(QUORVANE_CLI_BINARY, program);
-  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   const auto run = [&](std::vector<std::string> args) {
     CliInvocation invocation = Invocation(std::move(args));
-    invocation.workingFolder = "/";
-    invocation.program = program;
-    if (root) {
-      invocation.user = user;
-      invocation.group = group;
-    }
+    RunAsUnprivileged(invocation, Folder());
     return RunCliBinary(invocation);
   };
 

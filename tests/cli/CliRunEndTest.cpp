@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "CliFixture.h"
+#include "Unprivileged.h"
 #include "format/CryptHeader.h"
 #include "format/PasswordSignature.h"
 #include "format/StrongFormat.h"
@@ -93,9 +94,7 @@ TEST_F(CliRunEnd, ACryptWhoseFileIsALaterCryptOfTheRunIsRefused) {
 // the user may not make files fails: the message says which folder and why. Run as an
 // unprivileged user, whom the folder's mode binds.
 TEST_F(CliRunEnd, AFolderThatRefusesNewFilesIsNamedWithTheReason) {
-  const bool root = geteuid() == 0;
-  const uid_t user = root ? 65534 : geteuid();  // nobody
-  const gid_t group = root ? 65534 : getegid();
+  const Unprivileged who = UnprivilegedUser();
   ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
   const std::string box = Path("box");
   std::filesystem::create_directory(box);
@@ -104,22 +103,15 @@ TEST_F(CliRunEnd, AFolderThatRefusesNewFilesIsNamedWithTheReason) {
   const std::string pw = PasswordFile("secret\n");
   for (const std::string& file : {box + "/a.crp", Path("a.txt"), pw}) {
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
-    if (root) {
-      ASSERT_EQ(chown(file.c_str(), user, group), 0);
+    if (who.switched) {
+      ASSERT_EQ(chown(file.c_str(), who.user, who.group), 0);
     }
   }
-  ASSERT_EQ(chmod(box.c_str(), root ? 0755 : 0555), 0);  // root's own: nobody makes no file
-  const std::string program = Path("quorvane-cli");
-  std::filesystem::copy_file(QUORVANE_CLI_BINARY, program);
-  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  // root's own: nobody makes no file
+  ASSERT_EQ(chmod(box.c_str(), who.switched ? 0755 : 0555), 0);
   CliInvocation invocation = Invocation({"encrypt", "-m", "Secure", "--force", "-o", box + "/a.crp",
                                          "--password-file", pw, Path("a.txt")});
-  invocation.workingFolder = "/";
-  invocation.program = program;
-  if (root) {
-    invocation.user = user;
-    invocation.group = group;
-  }
+  RunAsUnprivileged(invocation, Folder());
 
   const CliResult result = RunCliBinary(invocation);
   ASSERT_EQ(chmod(box.c_str(), 0755), 0);
@@ -135,25 +127,20 @@ TEST_F(CliRunEnd, AFolderThatRefusesNewFilesIsNamedWithTheReason) {
 // original as it was, not a file of zeros under its name: a single file, and a folder with a
 // read-only folder inside. Run as nobody when the tests run as root, whom no folder refuses.
 TEST_F(CliRunEnd, AnOriginalItsFolderWillNotLetGoIsNeitherWipedNorDeleted) {
-  const bool root = geteuid() == 0;
-  const uid_t user = root ? 65534 : geteuid();  // nobody
-  const gid_t group = root ? 65534 : getegid();
+  const Unprivileged who = UnprivilegedUser();
   ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
   const std::string work = Path("work");
-  const std::string program = Path("quorvane-cli");
-  std::filesystem::copy_file(QUORVANE_CLI_BINARY, program);
   const std::string pw = PasswordFile("kestrel-quiet-harbour-41\n");
   std::filesystem::create_directories(work + "/single");
   std::filesystem::create_directories(work + "/tree/locked");
   WriteFileBytes(work + "/single/report.txt", "the report");
   WriteFileBytes(work + "/tree/locked/notes.txt", "the notes");
   WriteFileBytes(work + "/tree/open.txt", "open");
-  if (root) {
+  if (who.switched) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
-      ASSERT_EQ(lchown(entry.path().c_str(), user, group), 0);
+      ASSERT_EQ(lchown(entry.path().c_str(), who.user, who.group), 0);
     }
   }
-  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   ASSERT_EQ(chmod(pw.c_str(), 0644), 0);
   ASSERT_EQ(chmod((work + "/single").c_str(), 0555), 0);
   ASSERT_EQ(chmod((work + "/tree/locked").c_str(), 0555), 0);
@@ -176,12 +163,7 @@ TEST_F(CliRunEnd, AnOriginalItsFolderWillNotLetGoIsNeitherWipedNorDeleted) {
     SCOPED_TRACE(c.original);
     CliInvocation invocation = Invocation({"encrypt", "-q", "-m", "Strong", "--wipe", "-o", c.crypt,
                                            "--password-file", pw, c.original});
-    invocation.workingFolder = "/";
-    invocation.program = program;
-    if (root) {
-      invocation.user = user;
-      invocation.group = group;
-    }
+    RunAsUnprivileged(invocation, Folder());
     const CliResult result = RunCliBinary(invocation);
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(result.MessagesAbout(c.original), c.messages);
