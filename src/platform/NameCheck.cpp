@@ -77,16 +77,12 @@ bool RemoveIfStill(const std::string& name, const FileIdentity& expected) {
 }
 
 bool NameCanBeRemoved(const std::string& name) {
-  std::string entry = name;
-  while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
-  const std::size_t slash = entry.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".")
-                             : slash == 0               ? std::string("/")
-                                                        : entry.substr(0, slash);
-  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+  const PathParts parts = SplitPath(name);
+  const std::string entry = parts.folder + "/" + parts.name;
+  if (faccessat(AT_FDCWD, parts.folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
   struct stat folderStat {};
   struct stat entryStat {};
-  if (stat(folder.c_str(), &folderStat) != 0 || lstat(entry.c_str(), &entryStat) != 0) {
+  if (stat(parts.folder.c_str(), &folderStat) != 0 || lstat(entry.c_str(), &entryStat) != 0) {
     return false;
   }
   if ((folderStat.st_mode & S_ISVTX) == 0) return true;
