@@ -6,11 +6,13 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
 #include "methods/BlockLoop.h"
 #include "platform/ProgressMeter.h"
+#include "platform/Writeback.h"
 
 namespace quorvane::strong {
 
@@ -24,10 +26,17 @@ constexpr std::size_t kWindow = 4 * kWorkers;
 
 enum class SlotState { Free, Working, Ready, Failed, Thrown };
 
-using Buffer = std::unique_ptr<unsigned char[]>;
+struct AlignedDelete {
+  void operator()(unsigned char* bytes) const {
+    ::operator delete[](bytes, std::align_val_t{kUncachedAlignment});
+  }
+};
+using Buffer = std::unique_ptr<unsigned char[], AlignedDelete>;
 
+// Aligned so that a batch can be written around the page cache.
 Buffer NewBuffer() {
-  return std::make_unique_for_overwrite<unsigned char[]>(kBatchBufferBytes);
+  return Buffer(static_cast<unsigned char*>(
+      ::operator new[](kBatchBufferBytes, std::align_val_t{kUncachedAlignment})));
 }
 
 // A batch's place between a worker and the calling thread.

@@ -17,9 +17,9 @@ inline constexpr std::size_t kBatchChunks = 16;
 // The most one batch takes, sealed (the larger form).
 inline constexpr std::size_t kBatchBufferBytes = kBatchChunks * kSealedChunkBytes;
 
-// A batch's buffers, kBatchBufferBytes each: input is the worker's, for what it reads; output
-// holds what the batch becomes (sealed chunks, or the plaintext, contiguous) until it is
-// finished.
+// A batch's buffers, kBatchBufferBytes each and aligned for writes around the page cache:
+// input is the worker's, for what it reads; output holds what the batch becomes (sealed chunks,
+// or the plaintext, contiguous) until it is finished.
 struct BatchBuffers {
   unsigned char* input = nullptr;
   unsigned char* output = nullptr;

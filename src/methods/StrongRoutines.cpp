@@ -50,6 +50,41 @@ std::optional<std::uint64_t> ContentsLengthOf(const ParsedHeader& parsed,
   return length;
 }
 
+// Writes a decrypted file straight to the disk, around the page cache, where the file system
+// allows it: copying a large file's plaintext into the cache cost more than decrypting it, and
+// the flush at the end then waited for all of it. Whole pages go around the cache; the file's
+// short tail, which ends the writing, goes through it. Where the cache cannot be bypassed, each
+// write starts its own writeback so that the flush has little left to wait for.
+class UncachedWriter {
+ public:
+  explicit UncachedWriter(CFile& target)
+      : m_target(target), m_uncached(WriteAroundCache(target, true)) {}
+  ~UncachedWriter() {
+    if (m_uncached) WriteAroundCache(m_target, false);
+  }
+  UncachedWriter(const UncachedWriter&) = delete;
+  UncachedWriter& operator=(const UncachedWriter&) = delete;
+
+  // bytes and offset are aligned to kUncachedAlignment (a batch buffer, a chunk's place).
+  void Write(const unsigned char* bytes, std::size_t count, std::uint64_t offset) {
+    if (m_uncached) {
+      const std::size_t whole = count / kUncachedAlignment * kUncachedAlignment;
+      if (whole != 0) m_target.WriteAt(bytes, whole, offset);
+      if (whole == count) return;
+      m_uncached = !WriteAroundCache(m_target, false);
+      bytes += whole;
+      count -= whole;
+      offset += whole;
+    }
+    m_target.WriteAt(bytes, count, offset);
+    StartWriteback(m_target, offset, count);
+  }
+
+ private:
+  CFile& m_target;
+  bool m_uncached;
+};
+
 }  // namespace
 
 RunEnd EncryptStrong(const Key& key, const Parameters& parameters, const FileInfo& info,
@@ -234,7 +269,8 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, const PlainSink& s
 }
 
 RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, ProgressMeter& meter) {
-  const PlainSink write = [&target](std::uint64_t offset, const unsigned char* bytes,
+  UncachedWriter writer(target);
+  const PlainSink write = [&writer](std::uint64_t offset, const unsigned char* bytes,
                                     std::size_t count, bool last) {
     // The target starts empty, so a chunk of zeros can stay a hole (a sparse original stays
     // sparse); the runs of other chunks go in one write each. The last chunk is always
@@ -243,11 +279,10 @@ RunEnd DecryptStrong(const OpenedCrypt& opened, CFile& crypt, CFile& target, Pro
     for (std::size_t at = 0; at < count; at += kChunkBytes) {
       const std::size_t size = std::min(kChunkBytes, count - at);
       if ((last && at + size == count) || !AllZero(bytes + at, size)) continue;
-      if (at > runStart) target.WriteAt(bytes + runStart, at - runStart, offset + runStart);
+      if (at > runStart) writer.Write(bytes + runStart, at - runStart, offset + runStart);
       runStart = at + size;
     }
-    if (count > runStart) target.WriteAt(bytes + runStart, count - runStart, offset + runStart);
-    StartWriteback(target, offset, count);
+    if (count > runStart) writer.Write(bytes + runStart, count - runStart, offset + runStart);
     return true;
   };
   const RunEnd end = DecryptStrong(opened, crypt, write, target.GetFilePath(), meter);

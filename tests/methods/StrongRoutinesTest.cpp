@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +11,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "format/StrongFormat.h"
 #include "methods/StrongCrypto.h"
 #include "methods/StrongRoutines.h"
 #include "platform/CFile.h"
+#include "platform/Writeback.h"
 #include "support/CryptBytes.h"
 #include "support/DocumentedVectors.h"
 #include "support/ScriptedDesktop.h"
@@ -156,6 +160,47 @@ TEST_F(StrongRoutinesTest, RoundTripsAtTheLengthsWhereChunkFaultsHide) {
       }
     }
   }
+}
+
+// On a file system that takes writes around the page cache, the decrypted file goes that way:
+// whole pages straight to the disk, zero chunks left as holes, the short tail (a zero chunk
+// here, which must still set the length) through the cache. Read back, every byte is the
+// original's.
+TEST_F(StrongRoutinesTest, ADecryptedFileWrittenAroundTheCacheKeepsItsBytesAndHoles) {
+  {
+    CFile probe;
+    ASSERT_TRUE(probe.Open(m_dir / "probe", CFile::modeCreate | CFile::modeWrite));
+    if (!WriteAroundCache(probe, true)) GTEST_SKIP() << m_dir.Path() << " keeps writes cached";
+  }
+  constexpr std::size_t kChunks = 20;  // more than a batch of 16
+  const std::size_t tail = kUncachedAlignment + 5;
+  std::string content = RandomContent((kChunks - 1) * kChunkBytes + tail, 11);
+  for (const std::size_t zeroChunk : {1, 2, 17}) {
+    std::fill_n(content.begin() + zeroChunk * kChunkBytes, kChunkBytes, '\0');
+  }
+  std::fill(content.end() - tail, content.end(), '\0');
+  ASSERT_EQ(Encrypt(content, "a.crp"), 1);
+  ASSERT_EQ(Decrypt("a.crp"), Outcome::Done);
+
+  const std::string out = m_dir / "out.bin";
+  const int fd = open(out.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  // What is in the page cache before anything reads the file: only the tail's pages.
+  const std::size_t pages = (content.size() + kUncachedAlignment - 1) / kUncachedAlignment;
+  void* mapped = mmap(nullptr, content.size(), PROT_READ, MAP_SHARED, fd, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  std::vector<unsigned char> resident(pages);
+  ASSERT_EQ(mincore(mapped, content.size(), resident.data()), 0);
+  munmap(mapped, content.size());
+  struct stat st {};
+  ASSERT_EQ(fstat(fd, &st), 0);
+  close(fd);
+  EXPECT_LE(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }),
+            2)
+      << "the plaintext went through the page cache";
+  EXPECT_LE(static_cast<std::uint64_t>(st.st_blocks) * 512, content.size() - 2 * kChunkBytes)
+      << "the zero chunks were written";
+  EXPECT_TRUE(ReadFileBytes(out) == content);
 }
 
 TEST_F(StrongRoutinesTest, SamePasswordAndFileGiveDifferentCrypts) {
