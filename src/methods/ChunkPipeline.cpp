@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "methods/BlockLoop.h"
+#include "platform/BatchWork.h"
 #include "platform/ProgressMeter.h"
 #include "platform/Writeback.h"
 
@@ -164,7 +165,13 @@ PipelineEnd RunBatches(std::uint64_t chunkCount, const StageMaker& makePrepare,
   std::vector<std::jthread> workers;
   const StopOnExit stopOnExit(pipeline);  // destroyed, so the workers stop, before the join
   for (const BatchStage& prepare : stages) {
-    workers.emplace_back([&pipeline, &prepare] { pipeline.Work(prepare); });
+    workers.emplace_back([&pipeline, &prepare] {
+      // Each finished batch wakes a worker; as batch work it does not preempt the calling
+      // thread, which goes on to write the next batch (measured: a fifth of a decryption's time
+      // went to the writer waiting for its core after each hand-over).
+      TreatAsBatchWork();
+      pipeline.Work(prepare);
+    });
   }
 
   int lastPercent = 0;

@@ -1,6 +1,7 @@
 #include "methods/ChunkPipeline.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/ProgressMeter.h"
+#include "platform/Writeback.h"
 
 namespace quorvane::strong {
 namespace {
@@ -55,6 +57,7 @@ class StagedRun {
                                                const BatchBuffers& buffers) mutable {
         if (owner == std::thread::id{}) owner = std::this_thread::get_id();
         EXPECT_EQ(owner, std::this_thread::get_id()) << "two workers share a prepare stage";
+        EXPECT_EQ(sched_getscheduler(0), SCHED_BATCH) << "a waking worker may preempt the writer";
         return Prepare(first, count, buffers);
       };
     };
@@ -67,6 +70,7 @@ class StagedRun {
                   sizeof stampedCount);
       EXPECT_EQ(stampedFirst, first) << "a batch was finished with another batch's buffers";
       EXPECT_EQ(stampedCount, count);
+      EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the calling thread's policy changed";
       if (m_failIn == FailIn::Finish && first == m_failAt) return false;
       m_finished.push_back(first);
       m_finishedChunks += count;
@@ -102,6 +106,9 @@ class StagedRun {
   bool Prepare(std::uint64_t first, std::size_t count, const BatchBuffers& buffers) {
     EXPECT_GE(count, 1u);
     EXPECT_LE(count, kBatchChunks);
+    // Aligned, so that a batch can be written around the page cache.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffers.input) % kUncachedAlignment, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffers.output) % kUncachedAlignment, 0u);
     {
       const std::lock_guard lock(m_mutex);
       m_prepared.push_back(first);
