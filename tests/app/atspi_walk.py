@@ -165,8 +165,11 @@ def main():
                 readings.append(reading)
                 say("  wipe meter: %r" % (reading,))
             time.sleep(0.05)
+        # How many readings a pass gives depends on the disk's speed: on a fast one the first
+        # pass can end while the meter is walked. Two readings from two passes show that the
+        # meter answers and moves.
         passes = {pass_ for pass_, _, _ in readings}
-        if len(readings) < 3 or len(passes) < 2:
+        if len(readings) < 2 or len(passes) < 2:
             problems.append("the wipe meter was read only as %r" % readings)
 
         message = window(app, "Quorvane 1.0", timeout=60)
