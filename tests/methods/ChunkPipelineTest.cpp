@@ -61,8 +61,9 @@ class StagedRun {
         return Prepare(first, count, buffers);
       };
     };
-    const BatchStage finish = [this](std::uint64_t first, std::size_t count,
-                                     const BatchBuffers& buffers) {
+    const int callerPolicy = sched_getscheduler(0);
+    const BatchStage finish = [this, callerPolicy](std::uint64_t first, std::size_t count,
+                                                   const BatchBuffers& buffers) {
       std::uint64_t stampedFirst = 0;
       std::size_t stampedCount = 0;
       std::memcpy(&stampedFirst, buffers.output, sizeof stampedFirst);
@@ -70,7 +71,7 @@ class StagedRun {
                   sizeof stampedCount);
       EXPECT_EQ(stampedFirst, first) << "a batch was finished with another batch's buffers";
       EXPECT_EQ(stampedCount, count);
-      EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the calling thread's policy changed";
+      EXPECT_EQ(sched_getscheduler(0), callerPolicy) << "the calling thread's policy changed";
       if (m_failIn == FailIn::Finish && first == m_failAt) return false;
       m_finished.push_back(first);
       m_finishedChunks += count;
