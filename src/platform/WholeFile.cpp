@@ -8,25 +8,12 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/DescriptorIo.h"
 #include "platform/HiddenList.h"
 
 namespace quorvane {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
 
 // Makes the folder's entries durable; a file system that cannot sync a folder is no failure.
 int SyncFolder(const std::string& folder) {
@@ -76,8 +63,9 @@ int StagedFile::Stage(const std::string& fileName, const std::string& content,
     if (fd < 0 && errno != EEXIST) return errno;
   }
   if (fd < 0) return EEXIST;
-  int error = 0;
-  if ((mode && fchmod(fd, *mode) != 0) || !WriteAll(fd, content) || fsync(fd) != 0) error = errno;
+  int error = mode && fchmod(fd, *mode) != 0 ? errno : 0;
+  if (error == 0) error = WriteFully(fd, content.data(), content.size());
+  if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     unlink(tempName.c_str());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/RestoredName.h"
+#include "platform/DescriptorIo.h"
 #include "platform/OutputFile.h"
 #include "services/ArchiveReader.h"
 #include "services/FolderTree.h"
@@ -154,12 +155,8 @@ class Extractor {
         return false;
       }
       if (count == 0) break;
-      while (count > 0) {
-        const ssize_t put = write(file.Get(), bytes, count);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) ThrowFileError(put < 0 ? errno : ENOSPC, Shown(entry.path));
-        bytes += put;
-        count -= static_cast<std::size_t>(put);
+      if (const int error = WriteFully(file.Get(), bytes, count)) {
+        ThrowFileError(error, Shown(entry.path));
       }
     }
     const timespec times[2] = {{0, UTIME_OMIT}, TimeOf(entry)};

@@ -7,24 +7,12 @@
 #include <memory>
 
 #include "platform/CFileException.h"
+#include "platform/DescriptorIo.h"
 #include "services/FolderTree.h"
 
 namespace quorvane {
 
 namespace {
-
-// Reads exactly count bytes (fewer only at the file's end); -1 on an error.
-ssize_t ReadFully(int fd, unsigned char* buffer, std::size_t count) {
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = read(fd, buffer + got, count - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
 
 // The entry's data, as the reader gives it, against the file at path.
 bool DataMatches(ArchiveReader& reader, const std::string& path, const FileIdentity& walked) {
