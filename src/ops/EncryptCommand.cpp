@@ -30,6 +30,25 @@ struct EncryptRequest {
   std::optional<SecretBuffer> password;
 };
 
+// The password of a new crypt named cryptName, or how the command ended (the user told).
+std::variant<SecretBuffer, Outcome> AskNewCryptPassword(PasswordKind kind,
+                                                        const std::string& cryptName,
+                                                        Desktop& desktop) {
+  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind, cryptName);
+  if (!password) {
+    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
+                    MessageIcon::Information);
+    return Outcome::Cancelled;
+  }
+  // The desktops refuse such a password where it is typed; this keeps any other caller from
+  // reaching the misleading "Cannot create encrypted file." for it.
+  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
+    desktop.Message(*refusal, MessageIcon::Exclamation);
+    return Outcome::Refused;
+  }
+  return std::move(*password);
+}
+
 // The request, or how the command ended on the way (the user told where that is the custom).
 std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Desktop& desktop,
                                                         const std::string& pendingName,
@@ -45,20 +64,11 @@ std::variant<EncryptRequest, Outcome> AskEncryptRequest(const AppState& app, Des
     cryptName = ForceCrpExtension(cryptName);
   }
 
-  std::optional<SecretBuffer> password = desktop.AskEncryptPassword(kind, cryptName);
-  if (!password) {
-    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
-                    MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
-  // The desktops refuse such a password where it is typed; this keeps any other caller from
-  // reaching the misleading "Cannot create encrypted file." for it.
-  if (auto refusal = NewPasswordRefusal(password->view(), kind)) {
-    desktop.Message(*refusal, MessageIcon::Exclamation);
-    return Outcome::Refused;
-  }
+  std::variant<SecretBuffer, Outcome> password = AskNewCryptPassword(kind, cryptName, desktop);
+  if (const Outcome* end = std::get_if<Outcome>(&password)) return *end;
   const std::string originalName = pendingName.empty() ? names->source : pendingName;
-  return EncryptRequest{std::move(*names), originalName, std::move(cryptName), std::move(password)};
+  return EncryptRequest{std::move(*names), originalName, std::move(cryptName),
+                        std::move(std::get<SecretBuffer>(password))};
 }
 
 // Adds the hidden attribute to those the crypt has.
@@ -203,15 +213,11 @@ Outcome OnFileEncryptFolder(AppState& app, Desktop& desktop, const std::string& 
   }
   std::string cryptName = FolderCryptName(*folder);
   if (app.options.ForceCryptToHaveCRPExtention) cryptName = ForceCrpExtension(cryptName);
-  std::optional<SecretBuffer> password =
-      desktop.AskEncryptPassword(PasswordKindOf(&method), cryptName);
-  if (!password) {
-    desktop.Message(QUORVANE_TEXT("Core", "Cancelling Encryption Operation"),
-                    MessageIcon::Information);
-    return Outcome::Cancelled;
-  }
-  return EncryptOriginal(app.options, method, *original, cryptName, nullptr, std::move(*password),
-                         desktop);
+  std::variant<SecretBuffer, Outcome> password =
+      AskNewCryptPassword(PasswordKindOf(&method), cryptName, desktop);
+  if (const Outcome* end = std::get_if<Outcome>(&password)) return *end;
+  return EncryptOriginal(app.options, method, *original, cryptName, nullptr,
+                         std::move(std::get<SecretBuffer>(password)), desktop);
 }
 
 Outcome OnFileEncrypt(AppState& app, Desktop& desktop, const std::string& pendingName) {

@@ -450,6 +450,20 @@ TEST_F(FolderCrypts, EncryptFolderAsksTheFolderThenThePassword) {
                                       "message exclamation: Only the Strong method holds folders: "
                                       "choose Strong to encrypt a folder."}));
   EXPECT_FALSE(FileExists(Path("original.crp")));
+
+  // A passphrase no decryption would take (the window refuses it as it is typed) makes no
+  // crypt.
+  m_desktop.ClearRecord();
+  m_app.options.EncryptionMethod = "Strong";
+  m_desktop.AnswerFolderToEncrypt(Path("original"));
+  m_desktop.AnswerEncryptPassword(std::string(1025, 'p'));
+  EXPECT_EQ(OnFileEncryptFolder(m_app, m_desktop, ""), Outcome::Refused);
+  EXPECT_EQ(m_desktop.Record(),
+            (std::vector<std::string>{"folder to encrypt", "encrypt password (Strong)",
+                                      "message exclamation: Please enter no more than 1024 bytes "
+                                      "(a character outside ASCII takes 2 to 4 of them)."}));
+  EXPECT_FALSE(FileExists(Path("original.crp")));
+  EXPECT_EQ(TreeListing(Path("original")), listing);
 }
 
 }  // namespace
